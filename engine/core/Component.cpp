@@ -1,0 +1,44 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+World& Component::world() const {
+  World* w = owner_->GetWorld();
+  assert(w && "world() is only available on objects in a scene");
+  return *w;
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (owner_ && owner_->IsLive()) owner_->GetWorld()->OnComponentEnabledChanged(*this);
+}
+
+bool Component::IsActiveAndEnabled() const {
+  return enabled_ && !destroyRequested_ && owner_ && owner_->IsLive() && owner_->ActiveInHierarchy();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  if (!owner_ || !owner_->IsLive() || !owner_->ActiveInHierarchy() || destroyRequested_) {
+    LogError("Coroutine couldn't be started because the game object '" +
+             (owner_ ? owner_->Name() : std::string("?")) + "' is inactive!");
+    return {};
+  }
+  return world().routines().Start(this, std::move(routine));
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) {
+  if (owner_ && owner_->GetWorld()) world().routines().Stop(handle);
+}
+
+void Component::StopAllRoutines() {
+  if (owner_ && owner_->GetWorld()) world().routines().StopAll(this);
+}
+
+}  // namespace engine
