@@ -4,6 +4,7 @@
 
 #include "engine/core/CloneMap.h"
 #include "engine/core/FrameSystem.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tweens.h"
@@ -148,6 +149,7 @@ void World::Frame(double realDelta) {
   routines_.ResumeAtEndOfFrame();
   ProcessDestroys();
   scenes_->ProcessEndOfFrame();
+  Input::EndFrame();
 }
 
 void World::AddSystem(FrameSystem& system) {

@@ -13,12 +13,12 @@ constexpr float kHalfPi = kPi / 2.0f;
 constexpr float kTwoPi = kPi * 2.0f;
 
 constexpr std::array<std::string_view, kEaseCount> kNames = {
-    "Linear",     "InSine",       "OutSine",   "InOutSine",  "InQuad",       "OutQuad",
-    "InOutQuad",  "InCubic",      "OutCubic",  "InOutCubic", "InQuart",      "OutQuart",
-    "InOutQuart", "InQuint",      "OutQuint",  "InOutQuint", "InExpo",       "OutExpo",
-    "InOutExpo",  "InCirc",       "OutCirc",   "InOutCirc",  "InElastic",    "OutElastic",
-    "InOutElastic", "InBack",     "OutBack",   "InOutBack",  "InBounce",     "OutBounce",
-    "InOutBounce", "Flash",       "InFlash",   "OutFlash",   "InOutFlash",
+    "Linear",       "InSine",  "OutSine",  "InOutSine",  "InQuad",     "OutQuad",
+    "InOutQuad",    "InCubic", "OutCubic", "InOutCubic", "InQuart",    "OutQuart",
+    "InOutQuart",   "InQuint", "OutQuint", "InOutQuint", "InExpo",     "OutExpo",
+    "InOutExpo",    "InCirc",  "OutCirc",  "InOutCirc",  "InElastic",  "OutElastic",
+    "InOutElastic", "InBack",  "OutBack",  "InOutBack",  "InBounce",   "OutBounce",
+    "InOutBounce",  "Flash",   "InFlash",  "OutFlash",   "InOutFlash",
 };
 
 float OutBounce(float p) {
@@ -66,12 +66,17 @@ float FlashEase(Ease ease, float p, float count, float period) {
   };
   float shaped = u;
   switch (ease) {
-    case Ease::InFlash: shaped = u * u; break;
-    case Ease::OutFlash: shaped = 1.0f - (1.0f - u) * (1.0f - u); break;
+    case Ease::InFlash:
+      shaped = u * u;
+      break;
+    case Ease::OutFlash:
+      shaped = 1.0f - (1.0f - u) * (1.0f - u);
+      break;
     case Ease::InOutFlash:
       shaped = u < 0.5f ? 2.0f * u * u : 1.0f - 2.0f * (1.0f - u) * (1.0f - u);
       break;
-    default: break;
+    default:
+      break;
   }
   const float from = level(k - 1);
   const float to = level(k);
@@ -93,18 +98,25 @@ float Evaluate(Ease ease, float time, float duration, float overshootOrAmplitude
 
   const float s = overshootOrAmplitude;
   switch (ease) {
-    case Ease::Linear: return p;
-    case Ease::InSine: return 1.0f - std::cos(p * kHalfPi);
-    case Ease::OutSine: return std::sin(p * kHalfPi);
-    case Ease::InOutSine: return -0.5f * (std::cos(kPi * p) - 1.0f);
-    case Ease::InQuad: return p * p;
-    case Ease::OutQuad: return -p * (p - 2.0f);
+    case Ease::Linear:
+      return p;
+    case Ease::InSine:
+      return 1.0f - std::cos(p * kHalfPi);
+    case Ease::OutSine:
+      return std::sin(p * kHalfPi);
+    case Ease::InOutSine:
+      return -0.5f * (std::cos(kPi * p) - 1.0f);
+    case Ease::InQuad:
+      return p * p;
+    case Ease::OutQuad:
+      return -p * (p - 2.0f);
     case Ease::InOutQuad: {
       const float q = p * 2.0f;
       if (q < 1.0f) return 0.5f * q * q;
       return -0.5f * ((q - 1.0f) * (q - 3.0f) - 1.0f);
     }
-    case Ease::InCubic: return p * p * p;
+    case Ease::InCubic:
+      return p * p * p;
     case Ease::OutCubic: {
       const float q = p - 1.0f;
       return q * q * q + 1.0f;
@@ -115,7 +127,8 @@ float Evaluate(Ease ease, float time, float duration, float overshootOrAmplitude
       q -= 2.0f;
       return 0.5f * (q * q * q + 2.0f);
     }
-    case Ease::InQuart: return p * p * p * p;
+    case Ease::InQuart:
+      return p * p * p * p;
     case Ease::OutQuart: {
       const float q = p - 1.0f;
       return -(q * q * q * q - 1.0f);
@@ -126,7 +139,8 @@ float Evaluate(Ease ease, float time, float duration, float overshootOrAmplitude
       q -= 2.0f;
       return -0.5f * (q * q * q * q - 2.0f);
     }
-    case Ease::InQuint: return p * p * p * p * p;
+    case Ease::InQuint:
+      return p * p * p * p * p;
     case Ease::OutQuint: {
       const float q = p - 1.0f;
       return q * q * q * q * q + 1.0f;
@@ -137,14 +151,17 @@ float Evaluate(Ease ease, float time, float duration, float overshootOrAmplitude
       q -= 2.0f;
       return 0.5f * (q * q * q * q * q + 2.0f);
     }
-    case Ease::InExpo: return std::exp2(10.0f * (p - 1.0f));
-    case Ease::OutExpo: return 1.0f - std::exp2(-10.0f * p);
+    case Ease::InExpo:
+      return std::exp2(10.0f * (p - 1.0f));
+    case Ease::OutExpo:
+      return 1.0f - std::exp2(-10.0f * p);
     case Ease::InOutExpo: {
       const float q = p * 2.0f;
       if (q < 1.0f) return 0.5f * std::exp2(10.0f * (q - 1.0f));
       return 0.5f * (2.0f - std::exp2(-10.0f * (q - 1.0f)));
     }
-    case Ease::InCirc: return -(std::sqrt(1.0f - p * p) - 1.0f);
+    case Ease::InCirc:
+      return -(std::sqrt(1.0f - p * p) - 1.0f);
     case Ease::OutCirc: {
       const float q = p - 1.0f;
       return std::sqrt(1.0f - q * q);
@@ -177,7 +194,8 @@ float Evaluate(Ease ease, float time, float duration, float overshootOrAmplitude
       if (q < 0.0f) return -0.5f * a * std::exp2(10.0f * q) * wave;
       return 0.5f * a * std::exp2(-10.0f * q) * wave + 1.0f;
     }
-    case Ease::InBack: return p * p * ((s + 1.0f) * p - s);
+    case Ease::InBack:
+      return p * p * ((s + 1.0f) * p - s);
     case Ease::OutBack: {
       const float q = p - 1.0f;
       return q * q * ((s + 1.0f) * q + s) + 1.0f;
@@ -189,15 +207,18 @@ float Evaluate(Ease ease, float time, float duration, float overshootOrAmplitude
       q -= 2.0f;
       return 0.5f * (q * q * ((s2 + 1.0f) * q + s2) + 2.0f);
     }
-    case Ease::InBounce: return 1.0f - OutBounce(1.0f - p);
-    case Ease::OutBounce: return OutBounce(p);
+    case Ease::InBounce:
+      return 1.0f - OutBounce(1.0f - p);
+    case Ease::OutBounce:
+      return OutBounce(p);
     case Ease::InOutBounce:
       if (p < 0.5f) return 0.5f * (1.0f - OutBounce(1.0f - 2.0f * p));
       return 0.5f * OutBounce(2.0f * p - 1.0f) + 0.5f;
     case Ease::Flash:
     case Ease::InFlash:
     case Ease::OutFlash:
-    case Ease::InOutFlash: break;  // handled above
+    case Ease::InOutFlash:
+      break;  // handled above
   }
   return p;
 }

@@ -71,8 +71,8 @@ enum class Ease {
 inline constexpr int kEaseCount = static_cast<int>(Ease::InOutFlash) + 1;
 inline constexpr float kDefaultOvershoot = 1.70158f;
 
-float Evaluate(Ease ease, float time, float duration, float overshootOrAmplitude = kDefaultOvershoot,
-               float period = 0.0f);
+float Evaluate(Ease ease, float time, float duration,
+               float overshootOrAmplitude = kDefaultOvershoot, float period = 0.0f);
 
 // The enumerator's name ("OutQuad"); "Unknown" for a value outside the enum.
 std::string_view EaseName(Ease ease);

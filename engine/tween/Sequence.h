@@ -37,7 +37,8 @@ class Sequence : public Tween {
   Sequence& Join(const Tween& tween);
 
   // The options of Tween, returning the sequence so that building can go on in the same chain.
-  Sequence& SetEase(Ease ease, float overshootOrAmplitude = kDefaultOvershoot, float period = 0.0f) {
+  Sequence& SetEase(Ease ease, float overshootOrAmplitude = kDefaultOvershoot,
+                    float period = 0.0f) {
     Tween::SetEase(ease, overshootOrAmplitude, period);
     return *this;
   }

@@ -17,12 +17,11 @@
 // finished tween is removed.
 
 #include <functional>
-#include <memory>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
 
 #include "engine/tween/Ease.h"
 #include "engine/tween/LoopType.h"

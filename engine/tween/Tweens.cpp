@@ -106,7 +106,8 @@ Tween Tweens::To(TweenGetter<glm::quat> getter, TweenSetter<glm::quat> setter,
 Tween Tweens::Float(float from, float to, float duration, std::function<void(float)> onValue) {
   TweenSetter<float> setter;
   if (onValue) setter = [fn = std::move(onValue)](const float& v) { fn(v); };
-  auto node = std::make_shared<ValueTweener<float>>(*this, nullptr, std::move(setter), to, duration);
+  auto node =
+      std::make_shared<ValueTweener<float>>(*this, nullptr, std::move(setter), to, duration);
   node->SetFrom(from, false);
   return Adopt(std::move(node), nullptr);
 }

@@ -19,14 +19,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <unordered_map>
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/tween/RotateMode.h"
 #include "engine/tween/Sequence.h"

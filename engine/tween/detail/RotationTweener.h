@@ -3,7 +3,6 @@
 // RotateMode ways. From() takes a quaternion or Euler angles in degrees.
 
 #include <functional>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -34,7 +33,7 @@ class RotationTweener final : public TweenNode {
 
   glm::quat start_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::quat end_{1.0f, 0.0f, 0.0f, 0.0f};  // Fast
-  glm::vec3 startEuler_{0.0f};              // FastBeyond360
+  glm::vec3 startEuler_{0.0f};             // FastBeyond360
   glm::vec3 endEuler_{0.0f};
 };
 

@@ -61,9 +61,15 @@ bool SequenceNode::AddTween(const std::shared_ptr<TweenNode>& tween, Place place
   Item item;
   item.tween = tween;
   switch (place) {
-    case Place::Append: item.time = duration; break;
-    case Place::Join: item.time = lastTweenTime_; break;
-    case Place::Insert: item.time = std::max(0.0, atTime); break;
+    case Place::Append:
+      item.time = duration;
+      break;
+    case Place::Join:
+      item.time = lastTweenTime_;
+      break;
+    case Place::Insert:
+      item.time = std::max(0.0, atTime);
+      break;
     case Place::Prepend:
       Shift(span);
       item.time = 0;
@@ -107,9 +113,10 @@ void SequenceNode::Render(int loop, double position) {
   double tau = 0;
   if (duration > 0) {
     // Linear (the default) maps time to itself; going through float would blur callback times.
-    tau = ease == Ease::Linear ? raw
-                               : duration * Evaluate(ease, static_cast<float>(raw),
-                                                     static_cast<float>(duration), overshoot, period);
+    tau = ease == Ease::Linear
+              ? raw
+              : duration * Evaluate(ease, static_cast<float>(raw), static_cast<float>(duration),
+                                    overshoot, period);
   }
   RenderTimeline(tau);
 }

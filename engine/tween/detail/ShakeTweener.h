@@ -5,9 +5,8 @@
 // decides them; the start value is read when the tween starts, like any tween's.
 
 #include <functional>
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/tween/detail/TweenNode.h"
 

@@ -62,7 +62,12 @@ void TweenNode::GotoElapsed(double t) {
   bool finish = false;
   int loop = 0;
   double position = 0;
-  if (duration <= 0) {
+  const double loopStart = completed * duration;
+  if (!finished && duration > 0 && t >= loopStart && t + kTimeEpsilon < loopStart + duration) {
+    // Still inside the current loop (every frame but a few): no division or floor needed.
+    loop = completed;
+    position = t - loopStart;
+  } else if (duration <= 0) {
     finish = true;
   } else {
     const double k = std::floor((t + kTimeEpsilon) / duration);
@@ -156,8 +161,7 @@ TweenCallbacks& TweenNode::Callbacks() {
   return *callbacks;
 }
 
-void TweenNode::SetCallback(TweenCallbacks::Slot TweenCallbacks::*which,
-                            std::function<void()> fn) {
+void TweenNode::SetCallback(TweenCallbacks::Slot TweenCallbacks::*which, std::function<void()> fn) {
   TweenCallbacks& c = Callbacks();
   if (c.firingDepth > 0 && c.*which) c.retired.push_back(std::move(c.*which));
   if (fn) {

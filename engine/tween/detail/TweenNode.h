@@ -14,14 +14,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <variant>
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
+#include <variant>
+#include <vector>
 
 #include "engine/tween/Ease.h"
 #include "engine/tween/LoopType.h"
@@ -113,8 +112,8 @@ class TweenNode {
 
   bool alive = true;
   bool playing = true;
-  bool nested = false;    // owned by a sequence
-  bool started = false;   // start values read, OnStart fired
+  bool nested = false;   // owned by a sequence
+  bool started = false;  // start values read, OnStart fired
   bool delayDone = false;
   bool finished = false;  // reached the end of its last loop
   bool rendered = false;  // has applied a value at least once

@@ -4,10 +4,9 @@
 
 #include <cmath>
 #include <functional>
-#include <utility>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <utility>
 
 #include "engine/math/Rotation.h"
 #include "engine/tween/detail/TweenNode.h"
