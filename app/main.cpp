@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/SimCommand.h"
+
 namespace {
 
 constexpr int kExitUsage = 2;
@@ -17,6 +19,9 @@ void PrintHelp() {
       "\n"
       "Commands:\n"
       "  (none)        play in a window (not built yet: says so and exits)\n"
+      "  sim BOARD [--level N] [--dt S] [--seconds S] [--tap NAME@T]... [--trace NAME]...\n"
+      "                play one board headless with scripted taps; events as JSON lines\n"
+      "                (docs/sim.md)\n"
       "  --help, -h    show this help\n"
       "  --version     print the version\n",
       CLEARWAY_VERSION);
@@ -37,6 +42,7 @@ int main(int argc, char** argv) {
     PrintHelp();
     return 0;
   }
+  if (command == "sim") return app::RunSim(argc - 1, argv + 1);
   if (command == "--version" || command == "version") {
     std::printf("clearway %s\n", CLEARWAY_VERSION);
     return 0;

@@ -42,3 +42,7 @@ void Component::StopAllRoutines() {
 }
 
 }  // namespace engine
+
+namespace engine {
+bool Component::IsDestroyed() const { return destroyRequested_ || (owner_ && owner_->IsDestroyed()); }
+}  // namespace engine

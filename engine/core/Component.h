@@ -35,7 +35,7 @@ class Component {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
-  bool IsDestroyed() const { return destroyRequested_; }
+  bool IsDestroyed() const;  // marked for destruction, itself or through its object
 
   // Starts a routine owned by this component. Refused (with a logged error) when the object is not
   // active in a live scene, as there would be nothing to run it.

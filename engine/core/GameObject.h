@@ -78,7 +78,15 @@ class GameObject {
   // still loading in the background).
   bool IsLive() const;
   bool IsTemplate() const { return scene_ == nullptr; }
-  bool IsDestroyed() const { return destroyRequested_; }
+  // Marked for destruction (it goes at the end of the frame), itself or through an ancestor.
+  bool IsDestroyed() const {
+    for (const GameObject* o = this; o; o = o->parent_) {
+      if (o->destroyRequested_) return true;
+    }
+    return false;
+  }
+  // Expires when the object is freed; see ObjectRef.
+  std::weak_ptr<const bool> Lifetime() const { return lifetime_; }
 
   // Calls fn(object) for this object and every descendant, parents before children.
   template <class Fn>
@@ -103,6 +111,7 @@ class GameObject {
   Transform transform_{*this};
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);
 };
 
 // --- templates -------------------------------------------------------------------------------

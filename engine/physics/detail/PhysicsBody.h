@@ -1,0 +1,36 @@
+#pragma once
+// The Box2D body of one simulated object, with the transform pose it was last synchronised with.
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+class b2Body;
+
+namespace engine {
+
+class BoxCollider;
+class GameObject;
+class Rigidbody;
+
+namespace detail {
+
+struct PhysicsBody {
+  GameObject* object = nullptr;
+  b2Body* body = nullptr;
+  Rigidbody* rigidbody = nullptr;       // null: a static collider
+  std::vector<BoxCollider*> colliders;  // in attach order
+
+  // The transform as last read (world position, yaw in radians, lossy scale). A transform that
+  // still reads the same has not been moved by a script, so the body keeps its own pose.
+  glm::vec3 position{0.0f};
+  float yaw = 0.0f;
+  glm::vec3 scale{1.0f};
+  // The body's pose right after synchronising: if the step changed it, it is written back.
+  float bodyX = 0.0f;
+  float bodyY = 0.0f;
+  float bodyAngle = 0.0f;
+};
+
+}  // namespace detail
+}  // namespace engine

@@ -1,0 +1,61 @@
+#include "engine/render/Camera.h"
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+Camera* Camera::Main(const World& world) {
+  for (GameObject* o : world.FindGameObjectsWithTag("MainCamera")) {
+    if (Camera* c = o->GetComponent<Camera>(); c && c->Enabled()) return c;
+  }
+  return nullptr;
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+  const Transform& t = transform();
+  const glm::vec3 local = glm::inverse(t.Rotation()) * (world - t.Position());
+  float halfH = orthographicSize;
+  if (!orthographic) halfH = std::max(local.z, 1e-6f) * std::tan(glm::radians(fieldOfView) * 0.5f);
+  const float halfW = halfH * Aspect();
+  const float sx = (local.x / halfW * 0.5f + 0.5f) * static_cast<float>(pixelWidth);
+  const float sy = (local.y / halfH * 0.5f + 0.5f) * static_cast<float>(pixelHeight);
+  return {sx, sy, local.z};
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec2& pixel) const {
+  const Transform& t = transform();
+  const float nx = pixelWidth > 0 ? pixel.x / static_cast<float>(pixelWidth) * 2.0f - 1.0f : 0.0f;
+  const float ny = pixelHeight > 0 ? pixel.y / static_cast<float>(pixelHeight) * 2.0f - 1.0f : 0.0f;
+  if (orthographic) {
+    const glm::vec3 local(nx * orthographicSize * Aspect(), ny * orthographicSize, nearClipPlane);
+    return {t.TransformPoint(local / t.LossyScale()), glm::normalize(t.Forward())};
+  }
+  const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+  const glm::vec3 dirLocal = glm::normalize(glm::vec3(nx * tanHalf * Aspect(), ny * tanHalf, 1.0f));
+  const glm::vec3 dir = glm::normalize(t.Rotation() * dirLocal);
+  return {t.Position() + dir * (nearClipPlane / dirLocal.z), dir};
+}
+
+glm::mat4 Camera::ViewMatrix() const {
+  const Transform& t = transform();
+  // Our camera looks along +z; GL's looks along -z. Mirror z so the picture is not flipped.
+  glm::mat4 worldToCamera = glm::mat4_cast(glm::inverse(t.Rotation())) *
+                            glm::translate(glm::mat4(1.0f), -t.Position());
+  return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * worldToCamera;
+}
+
+glm::mat4 Camera::ProjectionMatrix() const {
+  if (orthographic) {
+    const float h = orthographicSize, w = h * Aspect();
+    return glm::ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+  }
+  return glm::perspective(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+}
+
+}  // namespace engine

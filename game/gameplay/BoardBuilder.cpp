@@ -1,0 +1,545 @@
+#include "game/gameplay/BoardBuilder.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Transform.h"
+#include "engine/effects/Animation.h"
+#include "engine/effects/Animator.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/math/Rotation.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/gameplay/CoinMovement.h"
+#include "game/gameplay/Vehicle.h"
+#include "game/gameplay/VehicleRewind.h"
+#include "game/gameplay/LevelData.h"
+#include "game/gameplay/RoadSegment.h"
+#include "game/gameplay/VehicleLook.h"
+#include "game/gameplay/WalkingPeople.h"
+
+namespace game {
+namespace {
+
+using engine::Json;
+
+// --- reading ------------------------------------------------------------------------------------
+// Every value is read through Read(json, out, path, ctx) for its type; objects go through an
+// ObjectReader, on which each key is one Required/Optional line. The first fault wins: once one
+// is recorded every later read is skipped, so a file gets exactly one message.
+
+struct Context {
+  std::optional<std::pair<std::string, std::string>> fault;  // (json path, what is wrong)
+  bool Failed() const { return fault.has_value(); }
+  bool Fail(const std::string& path, std::string what) {
+    if (!fault) fault.emplace(path, std::move(what));
+    return false;
+  }
+};
+
+std::string Key(const std::string& base, std::string_view key) {
+  return base.empty() ? std::string(key) : base + "." + std::string(key);
+}
+std::string Index(const std::string& base, size_t i) { return base + "[" + std::to_string(i) + "]"; }
+std::string Found(const Json& j) { return std::string(", found ") + j.type_name(); }
+
+bool Read(const Json& j, bool& out, const std::string& path, Context& ctx);
+bool Read(const Json& j, int& out, const std::string& path, Context& ctx);
+bool Read(const Json& j, float& out, const std::string& path, Context& ctx);
+bool Read(const Json& j, std::string& out, const std::string& path, Context& ctx);
+bool Read(const Json& j, glm::vec2& out, const std::string& path, Context& ctx);
+bool Read(const Json& j, glm::vec3& out, const std::string& path, Context& ctx);
+bool Read(const Json& j, HexColor& out, const std::string& path, Context& ctx);
+bool Read(const Json& j, DirectionType& out, const std::string& path, Context& ctx);
+bool Read(const Json& j, Vehicle::VehicleSize& out, const std::string& path, Context& ctx);
+bool Read(const Json& j, RoadDescription& out, const std::string& path, Context& ctx);
+bool Read(const Json& j, VehicleDescription& out, const std::string& path, Context& ctx);
+bool Read(const Json& j, PedestrianDescription& out, const std::string& path, Context& ctx);
+bool Read(const Json& j, BoardTuning& out, const std::string& path, Context& ctx);
+
+template <class T>
+bool Read(const Json& j, std::vector<T>& out, const std::string& path, Context& ctx) {
+  if (!j.is_array()) return ctx.Fail(path, "expected an array" + Found(j));
+  out.clear();
+  out.resize(j.size());
+  for (size_t i = 0; i < j.size(); ++i) {
+    if (!Read(j[i], out[i], Index(path, i), ctx)) return false;
+  }
+  return true;
+}
+
+// A check on a value that was read: null when it is fine, else what is wrong with it.
+template <class T>
+using Check = const char* (*)(const T&);
+
+class ObjectReader {
+ public:
+  ObjectReader(const Json& object, std::string path, Context& ctx)
+      : object_(&object), path_(std::move(path)), ctx_(&ctx) {
+    if (!object.is_object()) ctx.Fail(path_, "expected an object" + Found(object));
+  }
+
+  template <class T>
+  void Required(std::string_view key, T& out, Check<T> check = nullptr) {
+    if (const Json* value = Find(key, true)) ReadChecked(*value, out, key, check);
+  }
+  template <class T>
+  void Optional(std::string_view key, T& out, Check<T> check = nullptr) {
+    if (const Json* value = Find(key, false)) ReadChecked(*value, out, key, check);
+  }
+  template <class T>
+  void Optional(std::string_view key, std::optional<T>& out, Check<T> check = nullptr) {
+    const Json* value = Find(key, false);
+    if (!value) return;
+    T read{};
+    if (ReadChecked(*value, read, key, check)) out = read;
+  }
+  // A nested object read by `read` with its own reader.
+  void OptionalObject(std::string_view key, const std::function<void(ObjectReader&)>& read) {
+    const Json* value = Find(key, false);
+    if (!value) return;
+    ObjectReader nested(*value, Key(path_, key), *ctx_);
+    if (!ctx_->Failed()) read(nested);
+    nested.Finish();
+  }
+
+  // Reports a key nobody asked for, then a missing required key. An unknown key comes first
+  // because it is usually the misspelt required one.
+  void Finish() {
+    if (ctx_->Failed()) return;
+    for (const auto& [key, value] : object_->items()) {
+      if (std::find(known_.begin(), known_.end(), key) != known_.end()) continue;
+      std::string expected;
+      for (std::string_view k : known_) expected += (expected.empty() ? "" : ", ") + std::string(k);
+      ctx_->Fail(Key(path_, key), "unknown key (expected one of: " + expected + ")");
+      return;
+    }
+    if (missing_) ctx_->Fail(Key(path_, *missing_), "required key is missing");
+  }
+
+ private:
+  const Json* Find(std::string_view key, bool required) {
+    known_.push_back(key);
+    if (ctx_->Failed()) return nullptr;
+    const auto it = object_->find(key);
+    if (it == object_->end()) {
+      if (required && !missing_) missing_ = key;
+      return nullptr;
+    }
+    return &*it;
+  }
+  template <class T>
+  bool ReadChecked(const Json& value, T& out, std::string_view key, Check<T> check) {
+    const std::string path = Key(path_, key);
+    if (!Read(value, out, path, *ctx_)) return false;
+    if (check) {
+      if (const char* why = check(out)) return ctx_->Fail(path, why);
+    }
+    return true;
+  }
+
+  const Json* object_;
+  std::string path_;
+  Context* ctx_;
+  std::vector<std::string_view> known_;
+  std::optional<std::string_view> missing_;
+};
+
+// --- checks ---
+
+const char* Positive(const float& v) { return v > 0.0f ? nullptr : "must be greater than 0"; }
+const char* NotNegative(const float& v) { return v >= 0.0f ? nullptr : "must not be negative"; }
+const char* PositiveXZ(const glm::vec2& v) {
+  return v.x > 0.0f && v.y > 0.0f ? nullptr : "both values must be greater than 0";
+}
+const char* PositiveXYZ(const glm::vec3& v) {
+  return v.x > 0.0f && v.y > 0.0f && v.z > 0.0f ? nullptr : "all three values must be greater than 0";
+}
+const char* Name(const std::string& name) {
+  if (name.empty()) return "a name must not be empty";
+  // Names become object names, and "/" separates names in object paths.
+  if (name.find('/') != std::string::npos) return "a name must not contain '/'";
+  return nullptr;
+}
+const char* FormatOne(const int& format) {
+  return format == kBoardFormat ? nullptr : "unsupported format (this game reads format 1)";
+}
+const char* NotEmpty(const std::vector<VehicleDescription>& v) {
+  return v.empty() ? "a board needs at least one vehicle" : nullptr;
+}
+
+// --- values ---
+
+bool Read(const Json& j, bool& out, const std::string& path, Context& ctx) {
+  if (!j.is_boolean()) return ctx.Fail(path, "expected true or false" + Found(j));
+  out = j.get<bool>();
+  return true;
+}
+
+bool Read(const Json& j, int& out, const std::string& path, Context& ctx) {
+  if (!j.is_number_integer()) return ctx.Fail(path, "expected a whole number" + Found(j));
+  constexpr long long kLimit = 1000000;  // far beyond any count or version a board needs
+  const bool inRange = j.is_number_unsigned() ? j.get<unsigned long long>() <= static_cast<unsigned long long>(kLimit)
+                                              : std::llabs(j.get<long long>()) <= kLimit;
+  if (!inRange) return ctx.Fail(path, "the number is out of range");
+  out = static_cast<int>(j.get<long long>());
+  return true;
+}
+
+bool Read(const Json& j, float& out, const std::string& path, Context& ctx) {
+  if (!j.is_number()) return ctx.Fail(path, "expected a number" + Found(j));
+  // Checked after narrowing: 1e39 is a finite double but no float.
+  const float v = static_cast<float>(j.get<double>());
+  if (!std::isfinite(v)) return ctx.Fail(path, "expected a finite number (this one is too large)");
+  out = v;
+  return true;
+}
+
+bool Read(const Json& j, std::string& out, const std::string& path, Context& ctx) {
+  if (!j.is_string()) return ctx.Fail(path, "expected a string" + Found(j));
+  out = j.get<std::string>();
+  return true;
+}
+
+template <int N, class V>
+bool ReadNumbers(const Json& j, V& out, const std::string& path, Context& ctx) {
+  const std::string expected = "expected an array of " + std::to_string(N) + " numbers";
+  if (!j.is_array()) return ctx.Fail(path, expected + Found(j));
+  if (j.size() != N) return ctx.Fail(path, expected + ", found " + std::to_string(j.size()));
+  for (int i = 0; i < N; ++i) {
+    if (!Read(j[static_cast<size_t>(i)], out[i], Index(path, static_cast<size_t>(i)), ctx)) return false;
+  }
+  return true;
+}
+bool Read(const Json& j, glm::vec2& out, const std::string& path, Context& ctx) {
+  return ReadNumbers<2>(j, out, path, ctx);
+}
+bool Read(const Json& j, glm::vec3& out, const std::string& path, Context& ctx) {
+  return ReadNumbers<3>(j, out, path, ctx);
+}
+
+bool Read(const Json& j, HexColor& out, const std::string& path, Context& ctx) {
+  static constexpr const char* kExpected = "expected a colour \"#rrggbb\" or \"#rrggbbaa\"";
+  if (!j.is_string()) return ctx.Fail(path, kExpected + Found(j));
+  const std::string& s = j.get_ref<const std::string&>();
+  if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+    return ctx.Fail(path, std::string(kExpected) + ", found \"" + s + "\"");
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  glm::vec4 rgba{1.0f};
+  for (size_t i = 0; i * 2 + 1 < s.size(); ++i) {
+    const int hi = hex(s[1 + 2 * i]), lo = hex(s[2 + 2 * i]);
+    if (hi < 0 || lo < 0) return ctx.Fail(path, std::string(kExpected) + ", found \"" + s + "\"");
+    rgba[static_cast<int>(i)] = static_cast<float>(hi * 16 + lo) / 255.0f;
+  }
+  out.rgba = rgba;
+  return true;
+}
+
+bool Read(const Json& j, DirectionType& out, const std::string& path, Context& ctx) {
+  static constexpr const char* kExpected = "expected Forward, ReverseRight, ReverseLeft, Right or Left";
+  if (!j.is_string()) return ctx.Fail(path, kExpected + Found(j));
+  const auto type = ParseDirectionType(j.get_ref<const std::string&>());
+  if (!type) return ctx.Fail(path, "unknown direction \"" + j.get<std::string>() + "\" (" + kExpected + ")");
+  out = *type;
+  return true;
+}
+
+bool Read(const Json& j, Vehicle::VehicleSize& out, const std::string& path, Context& ctx) {
+  static constexpr const char* kExpected = "expected Smaller, Normal or Bigger";
+  if (!j.is_string()) return ctx.Fail(path, kExpected + Found(j));
+  const auto size = Vehicle::ParseVehicleSize(j.get_ref<const std::string&>());
+  if (!size) return ctx.Fail(path, "unknown size \"" + j.get<std::string>() + "\" (" + kExpected + ")");
+  out = *size;
+  return true;
+}
+
+// --- objects ---
+
+bool Read(const Json& j, RoadDescription& out, const std::string& path, Context& ctx) {
+  ObjectReader r(j, path, ctx);
+  r.Required("center", out.center);
+  r.Required("size", out.size, PositiveXZ);
+  r.Optional("yaw", out.yaw);
+  r.Finish();
+  return !ctx.Failed();
+}
+
+bool Read(const Json& j, VehicleDescription& out, const std::string& path, Context& ctx) {
+  ObjectReader r(j, path, ctx);
+  r.Required("name", out.name, Name);
+  r.Required("position", out.position);
+  r.Optional("yaw", out.yaw);
+  r.Required("size", out.size);
+  r.Required("direction", out.direction);
+  r.Required("waypoints", out.waypoints);
+  r.Optional("color", out.color);
+  r.Finish();
+  if (ctx.Failed()) return false;
+  const size_t needed = static_cast<size_t>(SegmentsExamined(out.direction));
+  if (out.waypoints.size() < needed) {
+    return ctx.Fail(Key(path, "waypoints"), "a " + std::string(DirectionTypeName(out.direction)) +
+                                                " vehicle needs at least " + std::to_string(needed) + " waypoint" +
+                                                (needed == 1 ? "" : "s") + ", found " +
+                                                std::to_string(out.waypoints.size()));
+  }
+  return true;
+}
+
+bool Read(const Json& j, PedestrianDescription& out, const std::string& path, Context& ctx) {
+  ObjectReader r(j, path, ctx);
+  r.Required("name", out.name, Name);
+  r.Required("start", out.start);
+  r.Required("end", out.end);
+  r.Optional("walkingSpeed", out.walkingSpeed, Positive);
+  r.Optional("delayAtEndPoint", out.delayAtEndPoint, NotNegative);
+  r.Finish();
+  if (ctx.Failed()) return false;
+  if (out.start == out.end) return ctx.Fail(Key(path, "end"), "the end point is the start point");
+  return true;
+}
+
+bool Read(const Json& j, BoardTuning& out, const std::string& path, Context& ctx) {
+  ObjectReader r(j, path, ctx);
+  r.Optional("maxSpeed", out.maxSpeed, Positive);
+  r.Optional("rewindSpeed", out.rewindSpeed, Positive);
+  r.Optional("rewindDuration", out.rewindDuration, NotNegative);
+  r.Optional("hitForceOnOtherVehicle", out.hitForceOnOtherVehicle, NotNegative);
+  r.Optional("colliderCenter", out.colliderCenter);
+  r.OptionalObject("colliderSizes", [&out](ObjectReader& sizes) {
+    sizes.Optional("Smaller", out.smallerVehicleColliderSize, PositiveXYZ);
+    sizes.Optional("Normal", out.normalVehicleColliderSize, PositiveXYZ);
+    sizes.Optional("Bigger", out.biggerVehicleColliderSize, PositiveXYZ);
+  });
+  r.Finish();
+  return !ctx.Failed();
+}
+
+// The first repeated name in `items`, as (index of the repeat, index of the first use).
+template <class T>
+std::optional<std::pair<size_t, size_t>> RepeatedName(const std::vector<T>& items) {
+  std::unordered_map<std::string_view, size_t> seen;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const auto [it, fresh] = seen.emplace(items[i].name, i);
+    if (!fresh) return std::make_pair(i, it->second);
+  }
+  return std::nullopt;
+}
+
+void ReadDocument(const Json& doc, BoardDescription& board, Context& ctx) {
+  ObjectReader r(doc, "", ctx);
+  r.Required("format", board.format, FormatOne);
+  r.Optional("walkingPeople", board.walkingPeople);
+  r.Optional("doubleRoad", board.doubleRoad);
+  r.OptionalObject("camera", [&board](ObjectReader& camera) {
+    camera.Optional("orthographicSize", board.orthographicSize, Positive);
+  });
+  r.Optional("tuning", board.tuning);
+  r.Optional("roads", board.roads);
+  r.Required("vehicles", board.vehicles, NotEmpty);
+  r.Optional("pedestrians", board.pedestrians);
+  r.Finish();
+  if (ctx.Failed()) return;
+  if (auto repeat = RepeatedName(board.vehicles)) {
+    ctx.Fail(Key(Index("vehicles", repeat->first), "name"), "the name \"" + board.vehicles[repeat->first].name +
+                                                                "\" is already used by " +
+                                                                Index("vehicles", repeat->second));
+    return;
+  }
+  if (auto repeat = RepeatedName(board.pedestrians)) {
+    ctx.Fail(Key(Index("pedestrians", repeat->first), "name"), "the name \"" + board.pedestrians[repeat->first].name +
+                                                                   "\" is already used by " +
+                                                                   Index("pedestrians", repeat->second));
+  }
+}
+
+// --- building -----------------------------------------------------------------------------------
+
+constexpr std::array<const char*, kVehiclePartCount> kVehiclePartNames = {
+    "Body",       "BodyAlt1",   "BodyAlt2", "Arrows", "CoinAudio", "Shadow",
+    "HeadLights", "TailLights", "Wheels",   "Smoke",  "Dust"};
+// In DirectionType order, which is the order the vehicle expects its arrows in.
+constexpr std::array<const char*, 5> kArrowNames = {"Forward", "ReverseRight", "ReverseLeft", "Right", "Left"};
+
+// The pedestrians' resting scale: their stop pulse returns to it.
+constexpr float kPedestrianScale = 0.55f;
+
+engine::GameObject& AddMarker(engine::GameObject& parent, std::string name, const glm::vec3& position) {
+  engine::GameObject& marker = parent.AddChild(std::move(name));
+  marker.transform().SetLocalPosition(position);
+  return marker;
+}
+
+constexpr const char* kCoinClip = "NewSingleSound";
+// The pedestrians' collider: a body-sized box at their feet, in their own (unscaled) frame.
+constexpr glm::vec3 kPedestrianColliderCenter{0.0f, 0.9f, 0.0f};
+constexpr glm::vec3 kPedestrianColliderSize{0.8f, 1.8f, 0.8f};
+
+// A vehicle and a pedestrian are moved by their scripts and frozen on the plane until a crash
+// frees them; the frozen setting also makes them dynamic bodies that report contacts.
+void AddBody(engine::GameObject& object, const glm::vec3& center, const glm::vec3& size) {
+  engine::BoxCollider& collider = object.AddComponent<engine::BoxCollider>();
+  collider.SetCenter(center);
+  collider.SetSize(size);
+  object.AddComponent<engine::Rigidbody>().SetConstraints(Vehicle::kConstraintsFrozen);
+}
+
+// The coin sprite that pops out of a leaving vehicle: kept inactive under the board root, cloned
+// by the vehicle.
+engine::GameObject& BuildCoinTemplate(engine::GameObject& root) {
+  engine::GameObject& coin = root.AddChild("CoinTemplate");
+  engine::SpriteRenderer& sprite = coin.AddComponent<engine::SpriteRenderer>();
+  sprite.sprite = "coin";
+  sprite.color = {1.0f, 0.8f, 0.15f, 1.0f};
+  coin.AddComponent<CoinMovement>();
+  coin.SetActive(false);
+  return coin;
+}
+
+void BuildVehicleParts(engine::GameObject& vehicle) {
+  for (size_t i = 0; i < kVehiclePartCount; ++i) {
+    engine::GameObject& part = vehicle.AddChild(kVehiclePartNames[i]);
+    switch (static_cast<VehiclePart>(i)) {
+      case VehiclePart::BodyAlt1:
+      case VehiclePart::BodyAlt2:
+      case VehiclePart::Dust:
+        part.SetActive(false);
+        break;
+      case VehiclePart::Arrows:
+        // The vehicle shows the one arrow of its direction type when it starts.
+        for (const char* arrow : kArrowNames) part.AddChild(arrow).SetActive(false);
+        break;
+      case VehiclePart::Body:
+        part.AddComponent<engine::Animation>();  // the idle animation
+        break;
+      case VehiclePart::CoinAudio:
+        part.AddComponent<engine::AudioSource>().clip = &engine::AudioClips::Get(kCoinClip);
+        break;
+      case VehiclePart::Smoke:
+        part.AddComponent<engine::ParticleSystem>();
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+BoardReadResult ReadBoard(const Json& doc, const std::string& fileLabel) {
+  BoardReadResult result;
+  BoardDescription board;
+  Context ctx;
+  ReadDocument(doc, board, ctx);
+  if (ctx.fault) {
+    const auto& [path, what] = *ctx.fault;
+    result.error = fileLabel + ": " + (path.empty() ? "" : path + ": ") + what;
+  } else {
+    result.board = std::move(board);
+  }
+  return result;
+}
+
+std::unique_ptr<engine::GameObject> BuildBoardTemplate(const BoardDescription& board, const std::string& rootName,
+                                                       const std::string& source) {
+  std::unique_ptr<engine::GameObject> root = engine::GameObject::CreateTemplate(rootName);
+  LevelData& level = root->AddComponent<LevelData>();
+  level.walkingPeople = board.walkingPeople;
+  level.doubleRoad = board.doubleRoad;
+  BoardSettings& settings = root->AddComponent<BoardSettings>();
+  settings.source = source;
+  settings.orthographicSize = board.orthographicSize;
+  settings.tuning = board.tuning;
+
+  engine::GameObject& vehicles = root->AddChild("Vehicles");
+  engine::GameObject& roads = root->AddChild("Roads");
+  engine::GameObject& waypoints = root->AddChild("Waypoints");
+  engine::GameObject& pedestrians = root->AddChild("Pedestrians");
+  engine::GameObject& pedestrianMarkers = root->AddChild("PedestrianMarkers");
+  engine::GameObject& coinTemplate = BuildCoinTemplate(*root);
+
+  for (size_t i = 0; i < board.roads.size(); ++i) {
+    const RoadDescription& desc = board.roads[i];
+    engine::GameObject& object = roads.AddChild("Road_" + std::to_string(i));
+    object.transform().SetLocalPosition({desc.center.x, 0.0f, desc.center.y});
+    object.transform().SetLocalRotation(engine::Euler(0.0f, desc.yaw, 0.0f));
+    RoadSegment& road = object.AddComponent<RoadSegment>();
+    road.center = desc.center;
+    road.size = desc.size;
+    road.yaw = desc.yaw;
+  }
+
+  for (size_t i = 0; i < board.vehicles.size(); ++i) {
+    const VehicleDescription& desc = board.vehicles[i];
+    engine::GameObject& route = waypoints.AddChild(desc.name);
+    engine::GameObject& object = vehicles.AddChild(desc.name);
+    object.SetTag("Vehicle");
+    object.transform().SetLocalPosition(desc.position);
+    object.transform().SetLocalRotation(engine::Euler(0.0f, desc.yaw, 0.0f));
+    Vehicle& vehicle = object.AddComponent<Vehicle>();
+    vehicle.directionType = desc.direction;
+    vehicle.vehicleSize = desc.size;
+    vehicle.vehicleWaypoints.reserve(desc.waypoints.size());
+    for (size_t w = 0; w < desc.waypoints.size(); ++w) {
+      vehicle.vehicleWaypoints.push_back(&AddMarker(route, std::to_string(w), desc.waypoints[w]).transform());
+    }
+    object.AddComponent<VehicleLook>().color = desc.color ? desc.color->rgba : VehicleLook::PaletteColor(i);
+    vehicle.coinTemplate = &coinTemplate;
+    // The collider's size and centre are the gameplay manager's for the size class; the vehicle
+    // applies them when it starts.
+    AddBody(object, glm::vec3(0.0f), glm::vec3(1.0f));
+    object.AddComponent<VehicleRewind>();
+    object.AddComponent<engine::AudioSource>();
+    BuildVehicleParts(object);
+  }
+
+  for (const PedestrianDescription& desc : board.pedestrians) {
+    engine::Transform& start = AddMarker(pedestrianMarkers, desc.name + "_start", desc.start).transform();
+    engine::Transform& end = AddMarker(pedestrianMarkers, desc.name + "_end", desc.end).transform();
+    engine::GameObject& object = pedestrians.AddChild(desc.name);
+    object.SetTag("WalkingPeople");
+    object.transform().SetLocalPosition(desc.start);
+    object.transform().SetLocalRotation(engine::LookRotation(desc.end - desc.start));
+    object.transform().SetLocalScale(glm::vec3(kPedestrianScale));
+    WalkingPeople& walker = object.AddComponent<WalkingPeople>();
+    walker.startPoint = &start;
+    walker.endPoint = &end;
+    walker.walkingSpeed = desc.walkingSpeed;
+    walker.delayAtEndPoint = desc.delayAtEndPoint;
+    AddBody(object, kPedestrianColliderCenter, kPedestrianColliderSize);
+    object.AddComponent<engine::Animator>();
+    // Active only on boards whose pedestrians walk (LevelData applies the same rule when the
+    // board starts), so a board without them never starts their walk.
+    object.SetActive(board.walkingPeople);
+    level.walkingPeoples.push_back(&walker);
+  }
+  return root;
+}
+
+engine::TemplateResult BuildBoard(const Json& doc, const std::string& fileLabel) {
+  BoardReadResult read = ReadBoard(doc, fileLabel);
+  if (!read.board) return engine::TemplateResult::Failure(std::move(read.error));
+  const std::string stem = std::filesystem::path(fileLabel).stem().string();
+  return engine::TemplateResult::Success(BuildBoardTemplate(*read.board, stem.empty() ? "LevelData" : stem, fileLabel));
+}
+
+}  // namespace game

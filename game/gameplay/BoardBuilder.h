@@ -1,0 +1,110 @@
+#pragma once
+// Board files (docs/board-format.md) into board templates. Reading and building are separate so
+// that tools can check a file, or look at what it describes, without making any objects.
+//
+// The template's tree (later code finds children by name and vehicle parts by index):
+//   <file stem>            LevelData, BoardSettings
+//     Vehicles             one child per vehicle, in file order: tag "Vehicle", Vehicle, VehicleLook
+//       <name>             0 Body, 1 BodyAlt1 (off), 2 BodyAlt2 (off), 3 Arrows (Forward,
+//                          ReverseRight, ReverseLeft, Right, Left; all off), 4 CoinAudio, 5 Shadow,
+//                          6 HeadLights, 7 TailLights, 8 Wheels, 9 Smoke, 10 Dust (off)
+//     Roads                one child per road: RoadSegment
+//     Waypoints            one child per vehicle, named like it, with markers "0", "1", ...
+//     Pedestrians          one child per pedestrian: tag "WalkingPeople", WalkingPeople
+//     PedestrianMarkers    "<name>_start", "<name>_end" for each pedestrian
+// The root sits at the origin, so local positions below it are board positions.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/catalogue/TemplateResult.h"
+#include "engine/core/GameObject.h"
+#include "engine/json/Json.h"
+#include "game/gameplay/BoardSettings.h"
+#include "game/gameplay/DirectionType.h"
+#include "game/gameplay/Vehicle.h"
+
+namespace game {
+
+inline constexpr int kBoardFormat = 1;
+
+// Child indices of a vehicle object in a built board.
+enum class VehiclePart : size_t {
+  Body = 0,
+  BodyAlt1,
+  BodyAlt2,
+  Arrows,
+  CoinAudio,
+  Shadow,
+  HeadLights,
+  TailLights,
+  Wheels,
+  Smoke,
+  Dust,
+};
+inline constexpr size_t kVehiclePartCount = 11;
+
+// An "#rrggbb" or "#rrggbbaa" colour of a board file, as RGBA from 0 to 1.
+struct HexColor {
+  glm::vec4 rgba{1.0f};
+};
+
+struct VehicleDescription {
+  std::string name;
+  glm::vec3 position{0.0f};
+  float yaw = 0.0f;
+  Vehicle::VehicleSize size = Vehicle::VehicleSize::Normal;
+  DirectionType direction = DirectionType::Forward;
+  std::vector<glm::vec3> waypoints;
+  std::optional<HexColor> color;  // none: VehicleLook::PaletteColor(index in the file)
+};
+
+struct PedestrianDescription {
+  std::string name;
+  glm::vec3 start{0.0f};
+  glm::vec3 end{0.0f};
+  float walkingSpeed = 3.0f;
+  float delayAtEndPoint = 1.0f;
+};
+
+struct RoadDescription {
+  glm::vec2 center{0.0f};  // (x, z)
+  glm::vec2 size{0.0f};    // (width, length)
+  float yaw = 0.0f;
+};
+
+struct BoardDescription {
+  int format = kBoardFormat;
+  bool walkingPeople = false;
+  bool doubleRoad = false;
+  std::optional<float> orthographicSize;
+  BoardTuning tuning;
+  std::vector<RoadDescription> roads;
+  std::vector<VehicleDescription> vehicles;
+  std::vector<PedestrianDescription> pedestrians;
+};
+
+struct BoardReadResult {
+  std::optional<BoardDescription> board;
+  std::string error;  // "<file>: <json path>: <fault>" when there is no board
+};
+
+// Checks a board document against the format and reads it. The first fault found is the one
+// reported; nothing else is looked at after it.
+BoardReadResult ReadBoard(const engine::Json& doc, const std::string& fileLabel);
+
+// Builds the template of a board that ReadBoard accepted. The root is named `rootName`.
+std::unique_ptr<engine::GameObject> BuildBoardTemplate(const BoardDescription& board, const std::string& rootName,
+                                                       const std::string& source);
+
+// ReadBoard then BuildBoardTemplate, with the root named after the file's stem; the signature is
+// the asset catalogue's factory.
+engine::TemplateResult BuildBoard(const engine::Json& doc, const std::string& fileLabel);
+
+}  // namespace game

@@ -1,0 +1,77 @@
+#include "game/gameplay/PlayerPrefsManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/gameplay/UserData.h"
+
+namespace game {
+
+using engine::PlayerPrefs;
+
+void PlayerPrefsManager::Awake() {
+  if (!ClaimInstance()) {
+    world().Destroy(gameObject());
+    return;
+  }
+  world().DontDestroyOnLoad(gameObject());
+}
+
+void PlayerPrefsManager::Start() {
+  if (!HoldsInstance()) return;
+  LoadSavedInt();
+  LoadSavedBool();
+  StartRaceUpdate();
+}
+
+void PlayerPrefsManager::SaveInt(int userVariable, std::string_view prefID) {
+  PlayerPrefs::SetInt(prefID, userVariable);
+}
+
+void PlayerPrefsManager::SaveBool(bool userVariable, std::string_view prefID) {
+  PlayerPrefs::SetInt(prefID, userVariable ? 1 : 0);
+}
+
+void PlayerPrefsManager::LoadSavedInt() {
+  if (PlayerPrefs::HasKey(UserData::prefs_currentLevelIndex)) {
+    UserData::currentLevelIndex = PlayerPrefs::GetInt(UserData::prefs_currentLevelIndex);
+  }
+  if (PlayerPrefs::HasKey(UserData::prefs_coins)) UserData::coins = PlayerPrefs::GetInt(UserData::prefs_coins);
+}
+
+void PlayerPrefsManager::LoadSavedBool() {
+  if (PlayerPrefs::HasKey(UserData::prefs_isSound)) {
+    UserData::isSound = PlayerPrefs::GetInt(UserData::prefs_isSound) == 1;
+  }
+  if (PlayerPrefs::HasKey(UserData::prefs_isVibrate)) {
+    UserData::isVibrate = PlayerPrefs::GetInt(UserData::prefs_isVibrate) == 1;
+  }
+}
+
+void PlayerPrefsManager::StartRaceUpdate() {
+  if (RaceTickScheduled()) return;
+  auto tick = [](PlayerPrefsManager* self) -> engine::Routine {
+    while (self->Tick()) co_await engine::WaitSeconds(1.0);
+  };
+  raceTick_ = StartRoutine(tick(this));
+}
+
+bool PlayerPrefsManager::RaceTickScheduled() const {
+  return raceTick_.Valid() && gameObject().GetWorld() &&
+         gameObject().GetWorld()->routines().IsRunning(raceTick_);
+}
+
+void PlayerPrefsManager::UpdateRaceManager() {
+  if (!Tick()) StopRoutine(raceTick_);
+}
+
+bool PlayerPrefsManager::Tick() {
+  // The stored values decide, not the race manager's own flags.
+  const int started = PlayerPrefs::GetInt("RaceStarted", 0);
+  const int ended = PlayerPrefs::GetInt("RaceEnded", 0);
+  if (started != 1 || ended != 0) return false;
+  if (raceManagerUpdate) raceManagerUpdate();
+  return true;
+}
+
+}  // namespace game

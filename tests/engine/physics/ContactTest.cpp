@@ -1,0 +1,243 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/physics/ContactListener.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace engine {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Logs "<self> hears <other> (<tag>) @<frame>" and "<self> leaves <other> @<frame>", then runs an
+// optional reaction.
+struct ContactLog : Component, ContactListener {
+  explicit ContactLog(Lines* l) : log(l) {}
+  void OnContactBegin(const Contact& c) override {
+    log->push_back(gameObject().Name() + " hears " + c.other.Name() + " (" + c.other.Tag() + ") @" +
+                   std::to_string(world().clock().FrameCount()));
+    EXPECT_EQ(&c.collider.gameObject(), &gameObject());
+    EXPECT_EQ(&c.otherCollider.gameObject(), &c.other);
+    if (onBegin) onBegin(c);
+  }
+  void OnContactEnd(const Contact& c) override {
+    log->push_back(gameObject().Name() + " leaves " + c.other.Name() + " @" +
+                   std::to_string(world().clock().FrameCount()));
+  }
+  Lines* log;
+  std::function<void(const Contact&)> onBegin;
+};
+
+// Drives its object towards a target in Update, like a vehicle on its route.
+struct Driver : Component {
+  glm::vec3 target{0.0f};
+  float speed = 10.0f;
+  void Update() override {
+    const glm::vec3 p = transform().Position();
+    const glm::vec3 to = target - p;
+    const float step = speed * world().clock().DeltaTime();
+    const float left = glm::length(to);
+    transform().SetPosition(left <= step ? target : p + to / left * step);
+  }
+};
+
+// Jumps to `target` in Update of frame `frame`, logging every Update from that frame on.
+struct Jumper : Component {
+  Lines* log = nullptr;
+  int64_t frame = 0;
+  glm::vec3 target{0.0f};
+  void Update() override {
+    const int64_t now = world().clock().FrameCount();
+    if (now >= frame) log->push_back("update @" + std::to_string(now));
+    if (now == frame) transform().SetPosition(target);
+  }
+};
+
+class ContactTest : public PhysicsFixture {
+ protected:
+  ContactLog& Listen(GameObject& o, const std::string& tag) {
+    o.SetTag(tag);
+    return o.AddComponent<ContactLog>(&log);
+  }
+  Lines Take() { return std::exchange(log, {}); }
+
+  Lines log;
+};
+
+// Frame numbers in the log are only compared where the test is about timing.
+Lines WithoutFrames(const Lines& lines) {
+  Lines out;
+  for (const std::string& l : lines) out.push_back(l.substr(0, l.find(" @")));
+  return out;
+}
+
+TEST_F(ContactTest, EachSideHearsTheOtherOnceWithItsTag) {
+  enum class Other { Moving, Parked, ColliderOnly };
+  struct Case {
+    const char* name;
+    int moverConstraints;
+    Other other;
+    const char* otherTag;
+  };
+  const Case cases[] = {
+      {"two moving vehicles", RigidbodyConstraints::FreezeAll, Other::Moving, "Vehicle"},
+      {"moving vs parked vehicle", RigidbodyConstraints::FreezeAll, Other::Parked, "Vehicle"},
+      {"moving vehicle vs collider-only object", RigidbodyConstraints::FreezeAll,
+       Other::ColliderOnly, "WalkingPeople"},
+      {"free (0) mover vs parked vehicle", RigidbodyConstraints::None, Other::Parked, "Vehicle"},
+      {"sliding (20) mover vs collider-only object", 20, Other::ColliderOnly, "Border"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& mover = Body("mover", {-3, 0, 0}, c.moverConstraints, {1, 1, 2});
+    mover.AddComponent<Driver>().target = {2.5f, 0, 0};
+    Listen(mover, "Vehicle");
+    GameObject& other = c.other == Other::ColliderOnly
+                            ? Box("other", {3, 0, 0}, {1, 1, 2})
+                            : Body("other", {3, 0, 0}, RigidbodyConstraints::FreezeAll, {1, 1, 2});
+    if (c.other == Other::Moving) other.AddComponent<Driver>().target = {2.5f, 0, 0};
+    Listen(other, c.otherTag);
+
+    Frames(120);  // the mover ends up half-way into a parked other, fully into a moving one
+    EXPECT_EQ(WithoutFrames(Take()), (Lines{"mover hears other (" + std::string(c.otherTag) + ")",
+                                            "other hears mover (Vehicle)"}));
+    world.Destroy(mover);
+    world.Destroy(other);
+    Frames(1);
+    EXPECT_TRUE(Take().empty()) << "destruction ends contacts silently";
+  }
+}
+
+TEST_F(ContactTest, TransformWrittenInUpdateIsHeardBeforeUpdateOfTheNextFrame) {
+  Listen(Body("a", {0, 0, 0}, RigidbodyConstraints::FreezeAll), "Vehicle");
+  GameObject& b = Body("b", {5, 0, 0}, RigidbodyConstraints::FreezeAll);
+  Listen(b, "Vehicle");
+  auto& jumper = b.AddComponent<Jumper>();
+  jumper.log = &log;
+  jumper.frame = 3;
+  jumper.target = {0.5f, 0, 0};
+  Frames(4);
+  EXPECT_EQ(Take(),
+            (Lines{"update @3", "a hears b (Vehicle) @4", "b hears a (Vehicle) @4", "update @4"}));
+}
+
+TEST_F(ContactTest, ContactBeginsAgainOnlyAfterSeparating) {
+  GameObject& a = Body("a", {0, 0, 0}, RigidbodyConstraints::FreezeAll);
+  Listen(a, "Vehicle");
+  Listen(Box("b", {0.5f, 0, 0}), "Border");
+  Frames(5);
+  EXPECT_EQ(WithoutFrames(Take()), (Lines{"a hears b (Border)", "b hears a (Vehicle)"}));
+
+  a.transform().SetPosition({0.2f, 0, 0});  // still overlapping
+  Frames(5);
+  EXPECT_TRUE(Take().empty());
+
+  a.transform().SetPosition({-3, 0, 0});
+  Frames(5);
+  EXPECT_EQ(WithoutFrames(Take()), (Lines{"a leaves b", "b leaves a"}));
+
+  a.transform().SetPosition({0, 0, 0});
+  Frames(5);
+  EXPECT_EQ(WithoutFrames(Take()), (Lines{"a hears b (Border)", "b hears a (Vehicle)"}));
+}
+
+TEST_F(ContactTest, ResizingACollidingBoxKeepsItsContactUntilTheyNoLongerOverlap) {
+  GameObject& a = Body("a", {0, 0, 0}, RigidbodyConstraints::FreezeAll, {2, 1, 2});
+  Listen(a, "Vehicle");
+  Listen(Box("b", {1.5f, 0, 0}), "Border");
+  Frames(2);
+  EXPECT_EQ(Take().size(), 2u);
+  auto& collider = *a.GetComponent<BoxCollider>();
+  collider.SetSize({2.5f, 1, 2});  // still overlapping: no new begin
+  Frames(2);
+  EXPECT_TRUE(Take().empty());
+  collider.SetSize({1, 1, 1});  // now 0.5 apart
+  Frames(2);
+  EXPECT_EQ(WithoutFrames(Take()), (Lines{"a leaves b", "b leaves a"}));
+  collider.SetCenter({1, 0, 0});
+  EXPECT_EQ(HitName({-5, 0, 0}, {1, 0, 0}), "a");
+  EXPECT_NEAR(physics.Raycast({-5, 0, 0}, {1, 0, 0})->distance, 5.5f, 1e-4f) << "at once";
+  Frames(2);
+  EXPECT_EQ(WithoutFrames(Take()), (Lines{"a hears b (Border)", "b hears a (Vehicle)"}));
+}
+
+TEST_F(ContactTest, NoCallbackAfterTheOtherIsGoneInTheSameBatch) {
+  // A long box touches b and c in the same step; hearing b, it does something to c first.
+  struct Case {
+    const char* name;
+    std::function<void(World&, GameObject&)> act;
+  };
+  const Case cases[] = {
+      {"destroy c", [](World& w, GameObject& c) { w.Destroy(c); }},
+      {"destroy c's parent", [](World& w, GameObject& c) { w.Destroy(*c.Parent()); }},
+      {"destroy c's collider",
+       [](World& w, GameObject& c) { w.Destroy(*c.GetComponent<BoxCollider>()); }},
+      {"disable c's collider",
+       [](World&, GameObject& c) { c.GetComponent<BoxCollider>()->SetEnabled(false); }},
+      {"deactivate c", [](World&, GameObject& c) { c.SetActive(false); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto& listener =
+        Listen(Body("a", {0, 0, 0}, RigidbodyConstraints::FreezeAll, {10, 1, 1}), "Vehicle");
+    Listen(Box("b", {-3, 0, 0}), "Vehicle");
+    GameObject& holder = world.CreateObject("holder");
+    GameObject& c = holder.AddChild("c");
+    c.transform().SetPosition({3, 0, 0});
+    c.AddComponent<BoxCollider>();
+    Listen(c, "Vehicle");
+    listener.onBegin = [&](const Contact& contact) {
+      if (contact.other.Name() == "b") k.act(world, c);
+    };
+    Frames(3);
+    EXPECT_EQ(WithoutFrames(Take()), (Lines{"a hears b (Vehicle)", "b hears a (Vehicle)"}));
+    for (const char* name : {"a", "b", "holder"}) {
+      if (GameObject* o = world.Find(name)) world.Destroy(*o);  // the holder may be gone already
+    }
+    Frames(1);
+    Take();
+  }
+}
+
+TEST_F(ContactTest, BatchIsDeliveredInRegistrationOrder) {
+  Listen(Body("a", {0, 0, 0}, RigidbodyConstraints::FreezeAll, {10, 1, 1}), "Vehicle");
+  std::vector<GameObject*> others;
+  for (int i = 0; i < 3; ++i) {
+    GameObject& o = world.CreateObject("c" + std::to_string(i));
+    o.SetActive(false);  // a collider registers when it first becomes active
+    o.transform().SetPosition({-3.0f + 3.0f * static_cast<float>(i), 0, 0});
+    o.AddComponent<BoxCollider>();
+    Listen(o, "Vehicle");
+    others.push_back(&o);
+  }
+  for (int i : {2, 0, 1}) others[i]->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(WithoutFrames(Take()),
+            (Lines{"a hears c2 (Vehicle)", "c2 hears a (Vehicle)", "a hears c0 (Vehicle)",
+                   "c0 hears a (Vehicle)", "a hears c1 (Vehicle)", "c1 hears a (Vehicle)"}));
+}
+
+TEST_F(ContactTest, ListenersMayCastRaysAndChangeCollidersInsideTheCallback) {
+  GameObject& a = Body("a", {0, 0, 0}, RigidbodyConstraints::FreezeAll);
+  auto& listener = Listen(a, "Vehicle");
+  Box("wall", {0, 0, 5});
+  GameObject& b = Box("b", {0.5f, 0, 0});
+  Listen(b, "Border");
+  std::string seen;
+  listener.onBegin = [&](const Contact& contact) {
+    seen = HitName({0, 0, 0}, {0, 0, 1});
+    contact.otherCollider.SetEnabled(false);
+    a.AddComponent<BoxCollider>().SetCenter({0, 0, 2});
+  };
+  Frames(2);
+  EXPECT_EQ(seen, "wall");
+  EXPECT_EQ(WithoutFrames(Take()), (Lines{"a hears b (Border)"})) << "b lost its collider first";
+  auto added = physics.Raycast({0, 0, 1}, {0, 0, 1});  // between a's two colliders
+  ASSERT_TRUE(added);
+  EXPECT_EQ(added->gameObject, &a);
+  EXPECT_NEAR(added->distance, 0.5f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace engine
