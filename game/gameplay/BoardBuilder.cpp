@@ -25,6 +25,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/flow/SoundController.h"
 #include "game/gameplay/CoinMovement.h"
 #include "game/gameplay/Vehicle.h"
 #include "game/gameplay/VehicleRewind.h"
@@ -461,6 +462,8 @@ BoardReadResult ReadBoard(const Json& doc, const std::string& fileLabel) {
 
 std::unique_ptr<engine::GameObject> BuildBoardTemplate(const BoardDescription& board, const std::string& rootName,
                                                        const std::string& source) {
+  // The parts' sources name the game's clips; make sure they are known.
+  if (!engine::AudioClips::Find(kCoinClip)) SoundController::RegisterClips();
   std::unique_ptr<engine::GameObject> root = engine::GameObject::CreateTemplate(rootName);
   LevelData& level = root->AddComponent<LevelData>();
   level.walkingPeople = board.walkingPeople;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/audio/AudioManager.h"
+#include "engine/effects/EffectsClock.h"
 #include "engine/json/Json.h"
 #include "engine/math/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -40,6 +41,7 @@ void HeadlessGame::ResetProcessState() {
 HeadlessGame::HeadlessGame(const Options& options) : loop_(world_, options.step) {
   ResetProcessState();
   engine::PlayerPrefs::Use(&prefs_);
+  engine::EffectsClock::Use(&world_.clock());
   catalogue_ = std::make_unique<engine::AssetCatalogue>(options.contentDir, BuildBoard);
   ready_ = catalogue_->LoadManifest(options.contentDir / "boards" / "manifest.json");
   world_.AddSystem(*catalogue_);
@@ -48,6 +50,7 @@ HeadlessGame::HeadlessGame(const Options& options) : loop_(world_, options.step)
 
 HeadlessGame::~HeadlessGame() {
   world_.RemoveSystem(*catalogue_);
+  engine::EffectsClock::Use(nullptr);
   engine::PlayerPrefs::Use(nullptr);
 }
 

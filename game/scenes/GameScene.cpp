@@ -6,10 +6,12 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
+#include "game/flow/SoundController.h"
 #include "game/flow/UIManager.h"
 #include "game/gameplay/GamePlayManager.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/PlayerPrefsManager.h"
+#include "game/gameplay/PowerUps.h"
 #include "game/gameplay/TrafficMovesText.h"
 
 namespace game {
@@ -38,6 +40,7 @@ void BuildGameScene(engine::Scene& scene, engine::AssetCatalogue& catalogue) {
   scene.CreateObject("Ground").SetTag("Ground");
 
   scene.CreateObject("GamePlayManager").AddComponent<GamePlayManager>();
+  scene.CreateObject("SoundController").AddComponent<SoundController>();
 
   // The level screen comes before the level controller, which calls into it as it wakes.
   engine::GameObject& canvas = scene.CreateObject("Canvas");
@@ -66,6 +69,10 @@ void BuildGameScene(engine::Scene& scene, engine::AssetCatalogue& catalogue) {
   TrafficMovesText& movesText = notice.AddComponent<TrafficMovesText>();
   movesText.textGO = &AddText(notice, "Text", "Traffic! Extra moves used").gameObject();
   movesText.textGO->SetActive(false);
+
+  PowerUps& powerUps = canvas.AddChild("PowerUps").AddComponent<PowerUps>();
+  powerUps.hollowCarFTU = &canvas.AddChild("HollowCarFTU");
+  powerUps.hollowCarFTU->SetActive(false);
 
   engine::GameObject& popUp = canvas.AddChild("PopUp");
   popUp.SetActive(false);
