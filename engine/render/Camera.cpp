@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <cmath>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -10,9 +11,21 @@
 
 namespace engine {
 
+namespace {
+std::vector<Camera*>& EnabledCameras() {
+  static std::vector<Camera*> cameras;  // in the order they were enabled
+  return cameras;
+}
+}  // namespace
+
+void Camera::OnEnable() { EnabledCameras().push_back(this); }
+
+void Camera::OnDisable() { std::erase(EnabledCameras(), this); }
+
 Camera* Camera::Main(const World& world) {
-  for (GameObject* o : world.FindGameObjectsWithTag("MainCamera")) {
-    if (Camera* c = o->GetComponent<Camera>(); c && c->Enabled()) return c;
+  for (Camera* c : EnabledCameras()) {
+    GameObject& o = c->gameObject();
+    if (o.GetWorld() == &world && o.CompareTag("MainCamera") && !o.IsDestroyed()) return c;
   }
   return nullptr;
 }

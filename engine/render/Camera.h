@@ -41,6 +41,12 @@ class Camera : public Component {
 
   glm::mat4 ViewMatrix() const;        // world to camera (right-handed view for GL)
   glm::mat4 ProjectionMatrix() const;  // camera to clip space (GL conventions)
+
+ protected:
+  // Enabled cameras keep themselves in a list, so finding the main one (every vehicle asks,
+  // every frame) does not walk the scene.
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

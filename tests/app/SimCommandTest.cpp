@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,18 @@ namespace {
 
 struct SimRun {
   std::string out;
+  std::string err;
   int status = -1;
 };
 
+// Each test has a stderr file of its own: ctest runs them side by side.
+std::string ErrFile() {
+  return "/tmp/clearway-sim-" + std::to_string(::getpid()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".err";
+}
+
 SimRun Sim(const std::string& args) {
-  const std::string command = std::string(CLEARWAY_BINARY) + " sim " + args + " 2>/tmp/clearway-sim-test.err";
+  const std::string command = std::string(CLEARWAY_BINARY) + " sim " + args + " 2>" + ErrFile();
   SimRun r;
   FILE* p = popen(command.c_str(), "r");
   if (!p) return r;
@@ -26,6 +34,11 @@ SimRun Sim(const std::string& args) {
   while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
   const int status = pclose(p);
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (FILE* err = fopen(ErrFile().c_str(), "r")) {
+    for (int c; (c = fgetc(err)) != EOF;) r.err.push_back(static_cast<char>(c));
+    fclose(err);
+  }
+  std::remove(ErrFile().c_str());
   return r;
 }
 
@@ -84,17 +97,13 @@ TEST(SimCommand, BadInputGetsOneLineAndExitCodeTwo) {
     const SimRun r = Sim(args);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_TRUE(r.out.empty()) << args;
-    FILE* err = fopen("/tmp/clearway-sim-test.err", "r");
-    ASSERT_NE(err, nullptr);
-    std::string text;
-    for (int c; (c = fgetc(err)) != EOF;) text.push_back(static_cast<char>(c));
-    fclose(err);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << args << ": " << text;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
   }
 }
 
 TEST(SimCommand, ARefusedBoardFileIsNamedWithItsFault) {
-  const char* path = "/tmp/clearway-sim-test-board.json";
+  const std::string file = "/tmp/clearway-sim-board-" + std::to_string(::getpid()) + ".json";
+  const char* path = file.c_str();
   FILE* f = fopen(path, "w");
   ASSERT_NE(f, nullptr);
   fputs(R"({"format": 1, "vehicles": [{"name": "a", "position": [0, 0.6, 0], "size": "Normal",
