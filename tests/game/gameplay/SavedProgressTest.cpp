@@ -176,3 +176,30 @@ TEST(GameConstants, DefaultNameDocumentHas25NamesWithFiveNumberedHandles) {
 
 }  // namespace
 }  // namespace game
+
+#include "game/gameplay/WaypointsContainer.h"
+
+namespace game {
+namespace {
+
+TEST(WaypointsContainers, ListTheirChildrenInOrderWhenTheyStartAndTheFirstIsTheInstance) {
+  engine::World world;
+  engine::GameObject& a = world.CreateObject("route_a");
+  for (const char* n : {"0", "1", "2"}) a.AddChild(n);
+  WaypointsContainer& first = a.AddComponent<WaypointsContainer>();
+  engine::GameObject& b = world.CreateObject("route_b");
+  b.AddChild("0");
+  WaypointsContainer& second = b.AddComponent<WaypointsContainer>();
+  EXPECT_TRUE(first.waypoints.empty()) << "filled when it starts";
+  world.Frame(0.005);
+  ASSERT_EQ(first.waypoints.size(), 3u);
+  EXPECT_EQ(&first.waypoints[2]->gameObject(), &a.Child(2));
+  EXPECT_EQ(second.waypoints.size(), 1u);
+  EXPECT_EQ(WaypointsContainer::Instance, &first);
+  world.Destroy(a);
+  world.Frame(0.005);
+  EXPECT_EQ(WaypointsContainer::Instance, nullptr);
+}
+
+}  // namespace
+}  // namespace game
