@@ -48,10 +48,12 @@ class HeadlessGame {
   static void ResetProcessState();
 
  private:
+  // Declared in this order so they go in reverse: the physics before the world, and the world
+  // (whose teardown still releases boards) before the catalogue and the store.
   engine::MemoryPrefs prefs_;
-  engine::World world_;
-  engine::PhysicsWorld physics_{world_};  // after the world: goes first
   std::unique_ptr<engine::AssetCatalogue> catalogue_;
+  engine::World world_;
+  engine::PhysicsWorld physics_{world_};
   engine::FrameLoop loop_;
   bool ready_ = false;
 };
