@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/AutoplayCommand.h"
+#include "app/PlayCommand.h"
+#include "app/ScreenshotCommand.h"
 #include "app/SimCommand.h"
 
 namespace {
@@ -18,10 +21,23 @@ void PrintHelp() {
       "Usage: clearway [COMMAND] [OPTIONS]\n"
       "\n"
       "Commands:\n"
-      "  (none)        play in a window (not built yet: says so and exits)\n"
+      "  (none), play [--data-dir D] [--measure]\n"
+      "                play in a window (portrait, resizable) on your current level; click a\n"
+      "                vehicle to send it, Esc pauses, F toggles full screen. Progress is kept in\n"
+      "                $XDG_DATA_HOME/clearway (or ~/.local/share/clearway), or in D. Without a\n"
+      "                display it says so and runs autoplay instead. --measure prints the start-up\n"
+      "                and frame times of 300 frames and exits\n"
       "  sim BOARD [--level N] [--dt S] [--seconds S] [--tap NAME@T]... [--trace NAME]...\n"
       "                play one board headless with scripted taps; events as JSON lines\n"
       "                (docs/sim.md)\n"
+      "  autoplay [--levels A-B] [--data-dir D]\n"
+      "                play levels (default 1-5) headless in a simple greedy tap order, one line\n"
+      "                per level; in memory unless D is given\n"
+      "  screenshot --level N [--board B] [--at S] [--taps NAME@T,...] [--size WxH]\n"
+      "             --out FILE.png\n"
+      "                play level N (or board B: an address or a board file) headless for S game\n"
+      "                seconds (default 1) with scripted taps and render that frame offscreen\n"
+      "                (default 540x960) to a PNG\n"
       "  --help, -h    show this help\n"
       "  --version     print the version\n",
       CLEARWAY_VERSION);
@@ -30,12 +46,9 @@ void PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::printf(
-        "Clearway %s: the game window is not built yet. This build has the headless engine core;\n"
-        "run 'clearway --help' for what it can do, and scripts/test to run its tests.\n",
-        CLEARWAY_VERSION);
-    return 0;
+  // No command, or only the window's options: play in the window.
+  if (argc < 2 || std::string_view(argv[1]) == "--data-dir" || std::string_view(argv[1]) == "--measure") {
+    return app::RunPlay(argc, argv);
   }
   const std::string_view command = argv[1];
   if (command == "--help" || command == "-h" || command == "help") {
@@ -43,6 +56,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "sim") return app::RunSim(argc - 1, argv + 1);
+  if (command == "play") return app::RunPlay(argc - 1, argv + 1);
+  if (command == "autoplay") return app::RunAutoplay(argc - 1, argv + 1);
+  if (command == "screenshot") return app::RunScreenshot(argc - 1, argv + 1);
   if (command == "--version" || command == "version") {
     std::printf("clearway %s\n", CLEARWAY_VERSION);
     return 0;

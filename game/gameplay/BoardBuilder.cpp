@@ -24,6 +24,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/flow/SoundController.h"
 #include "game/gameplay/CoinMovement.h"
@@ -416,7 +417,62 @@ engine::GameObject& BuildCoinTemplate(engine::GameObject& root) {
   return coin;
 }
 
-void BuildVehicleParts(engine::GameObject& vehicle) {
+// --- looks ---
+// What the frontend draws for each part. The body fills the collider's footprint of the size
+// class and stands on the ground whatever height the board puts the vehicle at; the arrow lies on
+// the roof (clear of the body's idle bob), square so that its bends keep one line width.
+
+struct BodyLook {
+  engine::MeshShape shape;
+  int variant;
+  glm::vec3 size;
+};
+
+BodyLook BodyLookFor(const VehicleDescription& desc, const BoardTuning& tuning) {
+  switch (desc.size) {
+    case Vehicle::VehicleSize::Smaller: {
+      const glm::vec3 c = tuning.smallerVehicleColliderSize.value_or(glm::vec3(1.0f, 1.0f, 1.5f));
+      return {engine::MeshShape::Car, 0, {c.x * 0.92f, 0.78f * c.y, c.z * 0.96f}};  // a hatchback
+    }
+    case Vehicle::VehicleSize::Normal: {
+      const glm::vec3 c = tuning.normalVehicleColliderSize.value_or(glm::vec3(1.0f, 1.0f, 2.0f));
+      return {engine::MeshShape::Car, 1, {c.x * 0.95f, 0.8f * c.y, c.z * 0.96f}};  // a saloon
+    }
+    case Vehicle::VehicleSize::Bigger: {
+      const glm::vec3 c = tuning.biggerVehicleColliderSize.value_or(glm::vec3(1.2f, 1.2f, 3.5f));
+      // Big vehicles are trucks unless the board names them buses.
+      const bool bus = desc.name.rfind("bus", 0) == 0;
+      return {bus ? engine::MeshShape::Bus : engine::MeshShape::Truck, 0, {c.x * 0.95f, c.y * 1.05f, c.z * 0.97f}};
+    }
+  }
+  return {engine::MeshShape::Box, 0, glm::vec3(1.0f)};
+}
+
+engine::MeshRenderer& AddLook(engine::GameObject& object, engine::MeshShape shape, const glm::vec4& color,
+                              const glm::vec3& size, const glm::vec3& center, int variant = 0) {
+  engine::MeshRenderer& look = object.AddComponent<engine::MeshRenderer>();
+  look.shape = shape;
+  look.color = color;
+  look.size = size;
+  look.center = center;
+  look.variant = variant;
+  return look;
+}
+
+// Shirts of the pedestrians, in board order.
+constexpr std::array<glm::vec4, 4> kShirtColors = {{
+    {0.95f, 0.95f, 0.92f, 1.0f},
+    {0.98f, 0.55f, 0.25f, 1.0f},
+    {0.35f, 0.45f, 0.85f, 1.0f},
+    {0.85f, 0.30f, 0.45f, 1.0f},
+}};
+constexpr glm::vec4 kAsphalt{0.27f, 0.29f, 0.33f, 1.0f};
+constexpr glm::vec4 kArrowColor{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kShadowColor{0.0f, 0.0f, 0.0f, 0.22f};
+
+void BuildVehicleParts(engine::GameObject& vehicle, const BodyLook& look, const glm::vec4& color, float height) {
+  // The vehicle's origin is `height` above the ground.
+  const float ground = -height;
   for (size_t i = 0; i < kVehiclePartCount; ++i) {
     engine::GameObject& part = vehicle.AddChild(kVehiclePartNames[i]);
     switch (static_cast<VehiclePart>(i)) {
@@ -425,12 +481,25 @@ void BuildVehicleParts(engine::GameObject& vehicle) {
       case VehiclePart::Dust:
         part.SetActive(false);
         break;
-      case VehiclePart::Arrows:
+      case VehiclePart::Arrows: {
         // The vehicle shows the one arrow of its direction type when it starts.
-        for (const char* arrow : kArrowNames) part.AddChild(arrow).SetActive(false);
+        const float side = std::min(look.size.x, look.size.z) * 0.9f;
+        for (size_t a = 0; a < kArrowNames.size(); ++a) {
+          engine::GameObject& arrow = part.AddChild(kArrowNames[a]);
+          AddLook(arrow, engine::MeshShape::Arrow, kArrowColor, {side, 0.02f, side},
+                  {0.0f, ground + look.size.y + 0.05f, 0.0f}, static_cast<int>(a));
+          arrow.SetActive(false);
+        }
         break;
+      }
       case VehiclePart::Body:
         part.AddComponent<engine::Animation>();  // the idle animation
+        AddLook(part, look.shape, color, look.size, {0.0f, ground + look.size.y * 0.5f, 0.0f}, look.variant);
+        break;
+      case VehiclePart::Shadow:
+        // A soft footprint on the road, a little larger than the body.
+        AddLook(part, engine::MeshShape::Box, kShadowColor, {look.size.x * 1.12f, 0.01f, look.size.z * 1.06f},
+                {0.0f, ground + 0.06f, 0.0f});
         break;
       case VehiclePart::CoinAudio:
         part.AddComponent<engine::AudioSource>().clip = &engine::AudioClips::Get(kCoinClip);
@@ -489,6 +558,10 @@ std::unique_ptr<engine::GameObject> BuildBoardTemplate(const BoardDescription& b
     road.center = desc.center;
     road.size = desc.size;
     road.yaw = desc.yaw;
+    // Each road a hair above the one before, so where roads cross the later one covers the
+    // earlier one's markings instead of flickering with them.
+    AddLook(object, engine::MeshShape::Road, kAsphalt, {desc.size.x, 0.02f, desc.size.y},
+            {0.0f, 0.01f + 0.002f * static_cast<float>(i % 16), 0.0f}, board.doubleRoad ? 1 : 2);
   }
 
   for (size_t i = 0; i < board.vehicles.size(); ++i) {
@@ -505,17 +578,19 @@ std::unique_ptr<engine::GameObject> BuildBoardTemplate(const BoardDescription& b
     for (size_t w = 0; w < desc.waypoints.size(); ++w) {
       vehicle.vehicleWaypoints.push_back(&AddMarker(route, std::to_string(w), desc.waypoints[w]).transform());
     }
-    object.AddComponent<VehicleLook>().color = desc.color ? desc.color->rgba : VehicleLook::PaletteColor(i);
+    const glm::vec4 color = desc.color ? desc.color->rgba : VehicleLook::PaletteColor(i);
+    object.AddComponent<VehicleLook>().color = color;
     vehicle.coinTemplate = &coinTemplate;
     // The collider's size and centre are the gameplay manager's for the size class; the vehicle
     // applies them when it starts.
     AddBody(object, glm::vec3(0.0f), glm::vec3(1.0f));
     object.AddComponent<VehicleRewind>();
     object.AddComponent<engine::AudioSource>();
-    BuildVehicleParts(object);
+    BuildVehicleParts(object, BodyLookFor(desc, board.tuning), color, desc.position.y);
   }
 
-  for (const PedestrianDescription& desc : board.pedestrians) {
+  for (size_t i = 0; i < board.pedestrians.size(); ++i) {
+    const PedestrianDescription& desc = board.pedestrians[i];
     engine::Transform& start = AddMarker(pedestrianMarkers, desc.name + "_start", desc.start).transform();
     engine::Transform& end = AddMarker(pedestrianMarkers, desc.name + "_end", desc.end).transform();
     engine::GameObject& object = pedestrians.AddChild(desc.name);
@@ -530,6 +605,9 @@ std::unique_ptr<engine::GameObject> BuildBoardTemplate(const BoardDescription& b
     walker.delayAtEndPoint = desc.delayAtEndPoint;
     AddBody(object, kPedestrianColliderCenter, kPedestrianColliderSize);
     object.AddComponent<engine::Animator>();
+    // Drawn a little broader than the collider: at the board's framing a person is small.
+    AddLook(object, engine::MeshShape::Person, kShirtColors[i % kShirtColors.size()], {1.2f, 1.9f, 1.25f},
+            {0.0f, 0.95f, 0.0f});
     // Active only on boards whose pedestrians walk (LevelData applies the same rule when the
     // board starts), so a board without them never starts their walk.
     object.SetActive(board.walkingPeople);

@@ -1,0 +1,210 @@
+#include "app/AutoplayCommand.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/log/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/SqlitePrefs.h"
+#include "game/flow/UIManager.h"
+#include "game/gameplay/GamePlayManager.h"
+#include "game/gameplay/LevelController.h"
+#include "game/gameplay/UserData.h"
+#include "game/gameplay/Vehicle.h"
+#include "game/gameplay/VehicleRewind.h"
+#include "game/headless/HeadlessGame.h"
+
+namespace app {
+namespace {
+
+constexpr int kExitUsage = 2;
+constexpr int kMaxLevel = 100000;
+constexpr double kLevelTimeLimit = 600.0;  // game seconds before a level counts as unfinished
+constexpr double kLoadTimeLimit = 5.0;
+
+int Refuse(const std::string& message) {
+  std::fprintf(stderr, "clearway autoplay: %s\n", message.c_str());
+  return kExitUsage;
+}
+
+std::optional<int> ParseLevel(const std::string& text) {
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const int v = std::stoi(text);
+  if (v < 1 || v > kMaxLevel) return std::nullopt;
+  return v;
+}
+
+struct LevelRun {
+  std::string address;
+  int vehicles = 0;
+  int movesAtStart = 0;
+  int movesLeft = 0;
+  std::string result;
+  double gameSeconds = 0;
+  double wallMilliseconds = 0;
+  bool played = false;
+};
+
+// Vehicles still on the board, in board order.
+std::vector<game::Vehicle*> OnBoard(const game::GamePlayManager& gpm) {
+  std::vector<game::Vehicle*> out;
+  if (!gpm.vehicles) return out;
+  const engine::GameObject& node = gpm.vehicles->gameObject();
+  for (size_t i = 0; i < node.ChildCount(); ++i) {
+    engine::GameObject& child = node.Child(i);
+    if (child.IsDestroyed()) continue;
+    game::Vehicle* v = child.GetComponent<game::Vehicle>();
+    if (v && !v->hasReachedFinalWaypoint) out.push_back(v);
+  }
+  return out;
+}
+
+// Nothing drives, nothing is played back, and the movement gate is open: the next tap may go.
+bool Settled(engine::World& world, const game::GamePlayManager& gpm) {
+  if (!gpm.rewinding || game::GamePlayManager::movingVehicleWillCollide || !game::Vehicle::canTakeInput) return false;
+  for (game::Vehicle* v : world.FindObjectsOfType<game::Vehicle>()) {
+    if (v->canMove) return false;
+  }
+  for (game::VehicleRewind* r : world.FindObjectsOfType<game::VehicleRewind>()) {
+    if (r->isRewinding) return false;
+  }
+  return true;
+}
+
+LevelRun PlayLevel(game::HeadlessGame& headless, int level) {
+  LevelRun run;
+  const auto wallStart = std::chrono::steady_clock::now();
+  engine::World& world = headless.world();
+  engine::FrameLoop& loop = headless.loop();
+  run.address = game::LevelController::AddressFor(level);
+  // The previous level's scene stays until the new one replaces it: wait for the new one.
+  bool sceneLoaded = false;
+  const int listener = world.scenes().AddSceneLoadedListener([&sceneLoaded](engine::Scene&) { sceneLoaded = true; });
+  headless.OpenLevel(level);
+  const double start = world.clock().Time();
+  const bool loaded = loop.RunUntil(
+      [&sceneLoaded] {
+        return sceneLoaded && game::GamePlayManager::Instance && game::GamePlayManager::Instance->vehicles;
+      },
+      kLoadTimeLimit);
+  world.scenes().RemoveSceneLoadedListener(listener);
+  if (game::LevelController::Instance) run.address = game::LevelController::Instance->address;
+  if (!loaded) {
+    run.result = headless.catalogue().Has(run.address) ? "did not load" : "no board";
+  } else {
+    run.played = true;
+    game::GamePlayManager& gpm = *game::GamePlayManager::Instance;
+    run.vehicles = gpm.vehiclesCount;
+    run.movesAtStart = gpm.movesCount;
+    loop.StepFrame();  // the vehicles start
+    auto outcome = game::UIManager::LevelOutcome::Playing;
+    while (world.clock().Time() - start < kLevelTimeLimit) {
+      if (game::UIManager* ui = game::UIManager::Instance; ui && ui->outcome != game::UIManager::LevelOutcome::Playing) {
+        outcome = ui->outcome;
+        break;
+      }
+      if (Settled(world, gpm)) {
+        if (game::Vehicle* next = ChooseNextTap(OnBoard(gpm))) next->OnTap();
+      }
+      loop.StepFrame();
+    }
+    run.movesLeft = gpm.movesCount;
+    const game::UIManager* ui = game::UIManager::Instance;
+    if (outcome == game::UIManager::LevelOutcome::Won) {
+      run.result = "won";
+    } else if (outcome == game::UIManager::LevelOutcome::Failed) {
+      run.result = ui && ui->failReason == game::UIManager::FailReason::PedestrianHit ? "failed (pedestrian hit)"
+                                                                                     : "failed (out of moves)";
+    } else {
+      run.result = "unfinished";
+    }
+    // A won level moves the stored progress on, as the window's "next level" does (in memory
+    // unless a data folder was given).
+    if (outcome == game::UIManager::LevelOutcome::Won && game::LevelController::Instance) {
+      game::LevelController::Instance->StartLevelAtIndex(level);
+    }
+  }
+  run.gameSeconds = world.clock().Time() - start;
+  run.wallMilliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+  return run;
+}
+
+}  // namespace
+
+game::Vehicle* ChooseNextTap(const std::vector<game::Vehicle*>& onBoard) {
+  for (game::Vehicle* v : onBoard) {
+    if (v->CheckAvailablityForMovement()) return v;
+  }
+  return onBoard.empty() ? nullptr : onBoard.front();
+}
+
+int Autoplay(const AutoplayOptions& options) {
+  engine::SetMinLogLevel(engine::LogLevel::Warning);
+  std::unique_ptr<engine::SqlitePrefs> store;
+  if (options.dataDir) {
+    store = engine::SqlitePrefs::Open(*options.dataDir / "prefs.db");
+    if (!store || !store->IsPersistent()) {
+      std::fprintf(stderr, "clearway autoplay: the preferences store in %s cannot be opened\n",
+                   options.dataDir->string().c_str());
+      return kExitUsage;
+    }
+  }
+  game::HeadlessGame headless({game::HeadlessGame::DefaultContentDir()});
+  if (!headless.Ready()) {
+    std::fprintf(stderr, "clearway autoplay: the board catalogue could not be read\n");
+    return 1;
+  }
+  if (store) engine::PlayerPrefs::Use(store.get());
+  struct RestoreStore {
+    bool active;
+    ~RestoreStore() {
+      if (active) engine::PlayerPrefs::Use(nullptr);
+    }
+  } restore{store != nullptr};
+
+  bool allPlayed = true;
+  for (int level = options.firstLevel; level <= options.lastLevel; ++level) {
+    const LevelRun run = PlayLevel(headless, level);
+    allPlayed = allPlayed && run.played;
+    const int used = run.movesAtStart - run.movesLeft;
+    std::printf("level %-3d %-28s vehicles %-3d moves used %-3d left %-3d %-24s game %7.2f s  wall %6.0f ms\n", level,
+                run.address.c_str(), run.vehicles, used, run.movesLeft, run.result.c_str(), run.gameSeconds,
+                run.wallMilliseconds);
+    std::fflush(stdout);
+  }
+  return allPlayed ? 0 : 1;
+}
+
+int RunAutoplay(int argc, char** argv) {
+  AutoplayOptions o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--levels") {
+      const std::string v = hasValue ? argv[++i] : "";
+      const size_t dash = v.find('-');
+      const std::optional<int> a = ParseLevel(dash == std::string::npos ? v : v.substr(0, dash));
+      const std::optional<int> b = dash == std::string::npos ? a : ParseLevel(v.substr(dash + 1));
+      if (!a || !b || *a > *b) return Refuse("--levels needs A-B (or N), level numbers from 1 with A at most B");
+      if (*b - *a >= 1000) return Refuse("--levels covers at most 1000 levels at a time");
+      o.firstLevel = *a;
+      o.lastLevel = *b;
+    } else if (arg == "--data-dir") {
+      if (!hasValue || std::string(argv[i + 1]).empty()) return Refuse("--data-dir needs a folder");
+      o.dataDir = argv[++i];
+      std::error_code ec;
+      if (std::filesystem::exists(*o.dataDir, ec) && !std::filesystem::is_directory(*o.dataDir, ec)) {
+        return Refuse("--data-dir " + o.dataDir->string() + " is not a folder");
+      }
+    } else {
+      return Refuse("unknown option '" + arg + "'");
+    }
+  }
+  return Autoplay(o);
+}
+
+}  // namespace app

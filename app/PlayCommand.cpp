@@ -1,0 +1,283 @@
+#include "app/PlayCommand.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "app/AutoplayCommand.h"
+#include "engine/core/World.h"
+#include "engine/frontend/audio/AudioOutput.h"
+#include "engine/frontend/LevelView.h"
+#include "engine/frontend/Window.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/SqlitePrefs.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/UiInput.h"
+#include "game/flow/UIManager.h"
+#include "game/gameplay/GamePlayManager.h"
+#include "game/gameplay/LevelController.h"
+#include "game/gameplay/PlayerPrefsManager.h"
+#include "game/gameplay/UserData.h"
+#include "game/gameplay/Vehicle.h"
+#include "game/headless/HeadlessGame.h"
+#include "game/scenes/GameScene.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using engine::frontend::LevelView;
+using engine::frontend::Window;
+using engine::frontend::WindowEvent;
+using engine::frontend::WindowEventType;
+
+constexpr int kExitUsage = 2;
+constexpr int kMeasureFrames = 300;
+
+// Taken while the program's statics are set up, as close to the process start as code can get.
+const Clock::time_point kProcessStart = Clock::now();
+
+#ifdef CLEARWAY_DEBUG_KEYS
+constexpr bool kDebugKeys = true;
+#else
+constexpr bool kDebugKeys = false;
+#endif
+
+int Refuse(const std::string& message) {
+  std::fprintf(stderr, "clearway: %s\n", message.c_str());
+  return kExitUsage;
+}
+
+double MillisecondsSince(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+struct Options {
+  std::optional<fs::path> dataDir;
+  bool measure = false;
+};
+
+void GoOn(engine::World& world, LevelView::Action action) {
+  if (action == LevelView::Action::NextLevel) {
+    const int next = game::UserData::currentLevelIndex + 1;
+    if (game::LevelController* lc = game::LevelController::Instance) {
+      lc->StartLevelAtIndex(next);
+    } else {
+      game::UserData::currentLevelIndex = next;
+      engine::PlayerPrefs::SetInt(game::UserData::prefs_currentLevelIndex, next);
+    }
+    world.scenes().LoadScene(game::kGameSceneName);
+  } else if (action == LevelView::Action::Retry) {
+    if (game::UIManager* ui = game::UIManager::Instance) {
+      ui->RestartLevel();
+    } else {
+      world.scenes().LoadScene(game::kGameSceneName);
+    }
+  }
+}
+
+// The action of the result panel's button, for the keyboard.
+LevelView::Action KeyAction() {
+  const game::UIManager* ui = game::UIManager::Instance;
+  if (!ui || ui->outcome == game::UIManager::LevelOutcome::Playing) return LevelView::Action::None;
+  return ui->outcome == game::UIManager::LevelOutcome::Won ? LevelView::Action::NextLevel : LevelView::Action::Retry;
+}
+
+struct FrameTimes {
+  std::vector<double> ms;
+  double Percentile(double p) {
+    if (ms.empty()) return 0.0;
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * static_cast<double>(sorted.size())))];
+  }
+};
+
+}  // namespace
+
+fs::path DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) {
+    return fs::path(xdg) / "clearway";
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "clearway";
+  return fs::path(".clearway");
+}
+
+int RunPlay(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--data-dir") {
+      if (i + 1 >= argc || std::string(argv[i + 1]).empty()) return Refuse("--data-dir needs a folder");
+      o.dataDir = argv[++i];
+      std::error_code ec;
+      if (fs::exists(*o.dataDir, ec) && !fs::is_directory(*o.dataDir, ec)) {
+        return Refuse("--data-dir " + o.dataDir->string() + " is not a folder");
+      }
+    } else if (arg == "--measure") {
+      o.measure = true;
+    } else {
+      return Refuse("unknown option '" + arg + "' (see 'clearway --help')");
+    }
+  }
+
+  AutoplayOptions headlessInstead;
+  headlessInstead.dataDir = std::nullopt;  // a player's progress is never played through
+  if (!Window::DisplayAvailable()) {
+    std::printf("clearway: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); playing headless instead:\n");
+    std::fflush(stdout);
+    return Autoplay(headlessInstead);
+  }
+  const double atMain = MillisecondsSince(kProcessStart);
+  std::string error;
+  engine::frontend::WindowOptions windowOptions;
+  windowOptions.title = "Clearway";
+  // A multisampled window costs a third of a second to open and half again per frame on a
+  // software rasteriser; the picture is clean enough without.
+  windowOptions.samples = 0;
+  std::unique_ptr<Window> window = Window::Open(windowOptions, &error);
+  const double atWindow = MillisecondsSince(kProcessStart);
+  if (!window) {
+    std::printf("clearway: no window could be opened (%s); playing headless instead:\n", error.c_str());
+    std::fflush(stdout);
+    return Autoplay(headlessInstead);
+  }
+  LevelView view;
+  if (!view.Init(&error)) {
+    std::fprintf(stderr, "clearway: the renderer could not start: %s\n", error.c_str());
+    return 1;
+  }
+
+  const double atRenderer = MillisecondsSince(kProcessStart);
+  const fs::path dataDir = o.dataDir.value_or(DefaultDataDir());
+  std::unique_ptr<engine::SqlitePrefs> store = engine::SqlitePrefs::Open(dataDir / "prefs.db");
+  game::HeadlessGame game({game::HeadlessGame::DefaultContentDir()});
+  if (!game.Ready()) {
+    std::fprintf(stderr, "clearway: the board catalogue could not be read\n");
+    return 1;
+  }
+  engine::PlayerPrefs::Use(store.get());
+  struct RestoreStore {
+    ~RestoreStore() { engine::PlayerPrefs::Use(nullptr); }
+  } restore;
+  // The saved progress, read as the keeper of progress reads it when the app starts.
+  game::PlayerPrefsManager saved;
+  saved.LoadSavedInt();
+  saved.LoadSavedBool();
+  game::GamePlayManager::debugKeysEnabled = kDebugKeys;
+
+  engine::World& world = game.world();
+  engine::FrameLoop& loop = game.loop();
+  // Sound: the game's clips (registered by the headless game) are synthesised when the first
+  // frame is on screen, so that start-up is not kept waiting; with no sound device it falls back
+  // to a silent driver and the game plays on.
+  engine::frontend::AudioOutput audio;
+  bool audioStarted = false;
+  game.OpenLevel(game::UserData::currentLevelIndex + 1);
+  // The scene and its board arrive a few game frames later; run those now, so the first picture
+  // already shows the board.
+  loop.RunUntil([] { return game::GamePlayManager::Instance && game::GamePlayManager::Instance->vehicles; }, 0.1);
+  const double atGame = MillisecondsSince(kProcessStart);
+
+  const double frameBudget = 1.0 / std::max(window->RefreshRate(), 30);
+  std::vector<WindowEvent> events;
+  FrameTimes frameTimes;
+  std::optional<double> firstFrameMs;
+  double firstDrawnMs = 0;
+  auto last = Clock::now();
+  bool running = true;
+  long frames = 0;
+  while (running) {
+    const auto frameStart = Clock::now();
+    const int width = window->Width(), height = window->Height();
+    events.clear();
+    window->PollEvents(events);
+    for (const WindowEvent& e : events) {
+      switch (e.type) {
+        case WindowEventType::Quit: running = false; break;
+        case WindowEventType::Tap: {
+          // The UI first (it counts pixels from the bottom), then the result line's button, then
+          // the board. A paused board takes no taps.
+          const glm::vec2 fromBottom(e.pixel.x, static_cast<float>(height) - e.pixel.y);
+          const bool paused = world.clock().TimeScale() <= engine::Clock::kPausedTimeScale;
+          if (engine::UiInput::Click(world, fromBottom, width, height)) break;
+          if (const LevelView::Action action = view.ActionAt(e.pixel); action != LevelView::Action::None) {
+            GoOn(world, action);
+          } else if (game::Vehicle* vehicle = paused ? nullptr : LevelView::VehicleAt(world, e.pixel, width, height)) {
+            vehicle->OnTap();
+          }
+          break;
+        }
+        case WindowEventType::Key:
+          if (e.key == engine::Key::Escape) {
+            engine::Clock& clock = world.clock();
+            clock.SetTimeScale(clock.TimeScale() > engine::Clock::kPausedTimeScale ? engine::Clock::kPausedTimeScale
+                                                                                   : 1.0f);
+          } else if (e.key == engine::Key::F) {
+            window->ToggleFullscreen();
+          } else if (e.key == engine::Key::Enter || e.key == engine::Key::Space) {
+            GoOn(world, KeyAction());
+          } else if ((e.key == engine::Key::T || e.key == engine::Key::R) && kDebugKeys) {
+            engine::Input::PressKey(e.key);
+          }
+          break;
+        case WindowEventType::Resized: break;
+      }
+    }
+
+    const auto now = Clock::now();
+    const double elapsed = std::chrono::duration<double>(now - last).count();
+    last = now;
+    loop.Advance(elapsed);
+    view.Observe(world);
+    if (audioStarted) audio.Pump(world);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    view.Draw(world, width, height);
+    if (o.measure) {
+      // The frame's own work, with the GL queue drained, and without the wait for the display.
+      glFinish();
+      if (frames > 0) frameTimes.ms.push_back(MillisecondsSince(frameStart));
+    }
+    if (!firstFrameMs && o.measure) {
+      glFinish();
+      firstDrawnMs = MillisecondsSince(kProcessStart);
+    }
+    window->Present();
+    ++frames;
+    if (!firstFrameMs) firstFrameMs = MillisecondsSince(kProcessStart);
+    if (!audioStarted) {
+      audio.Init();  // silent, never failing, when there is no device
+      audioStarted = true;
+    }
+    if (world.QuitRequested()) running = false;
+    if (o.measure && frames >= kMeasureFrames) running = false;
+    // Without vsync the loop keeps to the display's rate by itself.
+    if (!window->VsyncOn()) {
+      const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
+      if (spent < frameBudget) std::this_thread::sleep_for(std::chrono::duration<double>(frameBudget - spent));
+    }
+  }
+  if (o.measure) {
+    std::printf("first frame presented %.1f ms after start (main %.1f, window %.1f, renderer %.1f, game %.1f, "
+                "drawn %.1f); frame time median %.2f ms, 95th percentile %.2f ms over %zu frames (%s, %s, vsync %s)\n",
+                firstFrameMs.value_or(0.0), atMain, atWindow, atRenderer, atGame, firstDrawnMs,
+                frameTimes.Percentile(0.5),
+                frameTimes.Percentile(0.95),
+                frameTimes.ms.size(), window->VideoDriver(), window->GlDescription().c_str(),
+                window->VsyncOn() ? "on" : "off");
+  }
+  return 0;
+}
+
+}  // namespace app

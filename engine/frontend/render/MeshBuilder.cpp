@@ -1,0 +1,264 @@
+#include "engine/frontend/render/MeshBuilder.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
+namespace engine::frontend {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// Paints (see the header).
+constexpr glm::vec4 kBody{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kRoof{1.1f, 1.1f, 1.1f, 1.0f};
+constexpr glm::vec4 kGlass{0.16f, 0.21f, 0.28f, 0.0f};
+constexpr glm::vec4 kTyre{0.09f, 0.09f, 0.10f, 0.0f};
+constexpr glm::vec4 kChassis{0.18f, 0.18f, 0.2f, 0.0f};
+constexpr glm::vec4 kCargo{0.92f, 0.92f, 0.89f, 0.0f};
+constexpr glm::vec4 kTailLight{0.85f, 0.12f, 0.12f, 0.0f};
+constexpr glm::vec4 kHeadLight{1.0f, 0.96f, 0.75f, 0.0f};
+constexpr glm::vec4 kTrousers{0.22f, 0.25f, 0.36f, 0.0f};
+constexpr glm::vec4 kSkin{0.95f, 0.78f, 0.64f, 0.0f};
+constexpr glm::vec4 kHair{0.28f, 0.19f, 0.12f, 0.0f};
+constexpr glm::vec4 kOutline{0.12f, 0.13f, 0.16f, 0.0f};
+
+enum Face { kPosX, kNegX, kPosY, kNegY, kPosZ, kNegZ, kFaceCount };
+using FacePaints = std::array<glm::vec4, kFaceCount>;
+
+FacePaints All(const glm::vec4& p) { return {p, p, p, p, p, p}; }
+
+class MeshWriter {
+ public:
+  explicit MeshWriter(MeshData& mesh) : mesh_(&mesh) {}
+
+  void Triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, const glm::vec3& normal, const glm::vec4& paint) {
+    // Wind the triangle about its normal whatever order the caller gave.
+    if (glm::dot(glm::cross(b - a, c - a), normal) < 0.0f) std::swap(b, c);
+    for (const glm::vec3& p : {a, b, c}) mesh_->vertices.push_back({p, normal, paint});
+  }
+
+  // Corners in order around the quad.
+  void Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d, const glm::vec3& normal,
+            const glm::vec4& paint) {
+    Triangle(a, b, c, normal, paint);
+    Triangle(a, c, d, normal, paint);
+  }
+
+  // An axis-aligned box; the bottom is left out (nothing ever sees it).
+  void Box(const glm::vec3& lo, const glm::vec3& hi, const FacePaints& paint) {
+    const glm::vec3 p[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
+                            {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+    Quad(p[1], p[2], p[6], p[5], {1, 0, 0}, paint[kPosX]);
+    Quad(p[0], p[4], p[7], p[3], {-1, 0, 0}, paint[kNegX]);
+    Quad(p[3], p[7], p[6], p[2], {0, 1, 0}, paint[kPosY]);
+    Quad(p[4], p[5], p[6], p[7], {0, 0, 1}, paint[kPosZ]);
+    Quad(p[0], p[3], p[2], p[1], {0, 0, -1}, paint[kNegZ]);
+  }
+
+  // A box whose top is smaller than its base (a cabin with sloping glass): the base spans lo..hi
+  // in x and z at lo.y, the top is inset by `inset` (x, front, back) at hi.y. Sides take `side`,
+  // the top `top`.
+  void Tapered(const glm::vec3& lo, const glm::vec3& hi, const glm::vec3& inset, const glm::vec4& side,
+               const glm::vec4& top) {
+    const glm::vec3 b[4] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}};
+    const glm::vec3 t[4] = {{lo.x + inset.x, hi.y, lo.z + inset.z},
+                            {hi.x - inset.x, hi.y, lo.z + inset.z},
+                            {hi.x - inset.x, hi.y, hi.z - inset.y},
+                            {lo.x + inset.x, hi.y, hi.z - inset.y}};
+    const glm::vec3 middle = (lo + hi) * 0.5f;
+    for (int i = 0; i < 4; ++i) {
+      const int j = (i + 1) % 4;
+      glm::vec3 n = glm::normalize(glm::cross(b[j] - b[i], t[i] - b[i]));
+      const glm::vec3 faceMiddle = (b[i] + b[j] + t[i] + t[j]) * 0.25f;
+      if (glm::dot(n, faceMiddle - middle) < 0.0f) n = -n;
+      Quad(b[i], b[j], t[j], t[i], n, side);
+    }
+    Quad(t[0], t[1], t[2], t[3], {0, 1, 0}, top);
+  }
+
+  // A flat rectangle facing +y, or facing ±z (a decal on a front or back face).
+  void FlatY(float x0, float z0, float x1, float z1, float y, const glm::vec4& paint) {
+    Quad({x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}, {0, 1, 0}, paint);
+  }
+  void FlatZ(float x0, float y0, float x1, float y1, float z, float facing, const glm::vec4& paint) {
+    Quad({x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}, {0, 0, facing}, paint);
+  }
+  void FlatX(float z0, float y0, float z1, float y1, float x, float facing, const glm::vec4& paint) {
+    Quad({x, y0, z0}, {x, y0, z1}, {x, y1, z1}, {x, y1, z0}, {facing, 0, 0}, paint);
+  }
+
+ private:
+  MeshData* mesh_;
+};
+
+void Wheels(MeshWriter& w, std::initializer_list<float> axles, float radius, float halfWidth) {
+  for (float z : axles) {
+    for (float side : {-1.0f, 1.0f}) {
+      const float x0 = side * (halfWidth - 0.07f), x1 = side * (halfWidth + 0.03f);
+      w.Box({std::min(x0, x1), -0.5f, z - radius}, {std::max(x0, x1), -0.5f + radius * 1.6f, z + radius}, All(kTyre));
+    }
+  }
+}
+
+// Lights on the front (+z) and back faces, just proud of them.
+void Lights(MeshWriter& w, float yLo, float yHi, float inner, float outer) {
+  for (float side : {-1.0f, 1.0f}) {
+    const float x0 = side * inner, x1 = side * outer;
+    w.FlatZ(std::min(x0, x1), yLo, std::max(x0, x1), yHi, 0.503f, 1.0f, kHeadLight);
+    w.FlatZ(std::min(x0, x1), yLo, std::max(x0, x1), yHi, -0.503f, -1.0f, kTailLight);
+  }
+}
+
+void Car(MeshWriter& w, int variant) {
+  // The lower body, then the cabin: glass all round under a roof in the body colour. A hatchback
+  // (0) has its cabin to the back, a saloon (1) in the middle with a boot behind.
+  w.Box({-0.5f, -0.38f, -0.5f}, {0.5f, 0.02f, 0.5f}, All(kBody));
+  // Sloping glass all round, so from above the glass shows as a rim around the roof, widest at
+  // the windscreen.
+  const float back = variant == 0 ? -0.46f : -0.3f;
+  const float front = variant == 0 ? 0.2f : 0.24f;
+  w.Tapered({-0.44f, 0.02f, back}, {0.44f, 0.5f, front}, {0.09f, 0.16f, variant == 0 ? 0.06f : 0.1f}, kGlass, kRoof);
+  w.Box({-0.47f, -0.5f, -0.45f}, {0.47f, -0.38f, 0.45f}, All(kChassis));
+  Wheels(w, {-0.3f, 0.3f}, 0.13f, 0.5f);
+  Lights(w, -0.2f, -0.06f, 0.26f, 0.44f);
+}
+
+void Bus(MeshWriter& w) {
+  // One long body; the sides carry a band of windows.
+  w.Box({-0.5f, -0.42f, -0.5f}, {0.5f, 0.5f, 0.5f}, All(kBody));
+  w.FlatY(-0.42f, -0.46f, 0.42f, 0.46f, 0.503f, kRoof);
+  for (float side : {-1.0f, 1.0f}) w.FlatX(-0.44f, 0.0f, 0.46f, 0.32f, side * 0.503f, side, kGlass);
+  w.FlatZ(-0.44f, -0.02f, 0.44f, 0.34f, 0.503f, 1.0f, kGlass);
+  w.FlatZ(-0.4f, 0.06f, 0.4f, 0.32f, -0.503f, -1.0f, kGlass);
+  w.Box({-0.46f, -0.5f, -0.48f}, {0.46f, -0.42f, 0.48f}, All(kChassis));
+  Wheels(w, {-0.33f, 0.33f}, 0.09f, 0.5f);
+  Lights(w, -0.32f, -0.2f, 0.3f, 0.45f);
+}
+
+void Truck(MeshWriter& w) {
+  // A cab in the body colour at the front, a pale load box behind it.
+  FacePaints cab = All(kBody);
+  cab[kPosY] = kRoof;
+  w.Box({-0.48f, -0.38f, 0.22f}, {0.48f, 0.26f, 0.5f}, cab);
+  w.FlatZ(-0.4f, -0.02f, 0.4f, 0.2f, 0.503f, 1.0f, kGlass);
+  for (float side : {-1.0f, 1.0f}) w.FlatX(0.3f, -0.02f, 0.46f, 0.2f, side * 0.483f, side, kGlass);
+  FacePaints load = All(kCargo);
+  w.Box({-0.5f, -0.36f, -0.5f}, {0.5f, 0.5f, 0.18f}, load);
+  // A stripe of the body colour along the top of the load box ties the two together.
+  w.FlatY(-0.5f, -0.5f, 0.5f, -0.44f, 0.503f, kBody);
+  w.Box({-0.44f, -0.5f, -0.49f}, {0.44f, -0.36f, 0.49f}, All(kChassis));
+  Wheels(w, {-0.36f, -0.2f, 0.36f}, 0.06f, 0.5f);
+  Lights(w, -0.3f, -0.2f, 0.3f, 0.45f);
+}
+
+void Person(MeshWriter& w) {
+  w.Box({-0.26f, -0.5f, -0.18f}, {0.26f, -0.04f, 0.18f}, All(kTrousers));
+  w.Box({-0.4f, -0.04f, -0.24f}, {0.4f, 0.3f, 0.24f}, All(kBody));
+  FacePaints head = All(kSkin);
+  head[kPosY] = kHair;
+  head[kNegZ] = kHair;
+  w.Box({-0.22f, 0.3f, -0.2f}, {0.22f, 0.5f, 0.2f}, head);
+}
+
+void Disc(MeshWriter& w, float y, const glm::vec4& paint) {
+  constexpr int kSegments = 24;
+  for (int i = 0; i < kSegments; ++i) {
+    const float a0 = 2.0f * kPi * static_cast<float>(i) / kSegments;
+    const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / kSegments;
+    w.Triangle({0, y, 0}, {0.5f * std::cos(a0), y, 0.5f * std::sin(a0)}, {0.5f * std::cos(a1), y, 0.5f * std::sin(a1)},
+               {0, 1, 0}, paint);
+  }
+}
+
+// A thick path on the plane (points as (x, z)) ending in an arrow head along its last segment,
+// grown by `margin` on every side (the dark rim drawn under the arrow is the same arrow, grown).
+void ArrowPath(MeshWriter& w, std::vector<glm::vec2> points, float width, float headLength, float headWidth,
+               float margin, float y, const glm::vec4& paint) {
+  const float half = width * 0.5f + margin;
+  // The tail moves back by the margin; the head's base too, and its tip by the margin over the
+  // sine of its half angle, so its sloping edges move out by exactly the margin.
+  points.front() -= glm::normalize(points[1] - points[0]) * margin;
+  const glm::vec2 end = points.back();
+  const glm::vec2 d = glm::normalize(end - points[points.size() - 2]);
+  const float halfAngle = std::atan2(headWidth * 0.5f, headLength);
+  const glm::vec2 base = end - d * margin;
+  const float length = headLength + margin + margin / std::sin(halfAngle);
+  const float headHalf = length * std::tan(halfAngle);
+  points.back() = base;
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    glm::vec2 a = points[i], b = points[i + 1];
+    const glm::vec2 s = glm::normalize(b - a);
+    // Interior joints overlap by half a width so the corners are filled square.
+    if (i > 0) a -= s * half;
+    if (i + 2 < points.size()) b += s * half;
+    const glm::vec2 n(-s.y, s.x);
+    const glm::vec2 c0 = a + n * half, c1 = b + n * half, c2 = b - n * half, c3 = a - n * half;
+    w.Quad({c0.x, y, c0.y}, {c1.x, y, c1.y}, {c2.x, y, c2.y}, {c3.x, y, c3.y}, {0, 1, 0}, paint);
+  }
+  const glm::vec2 n(-d.y, d.x);
+  const glm::vec2 tip = base + d * length;
+  const glm::vec2 l = base + n * headHalf, r = base - n * headHalf;
+  w.Triangle({l.x, y, l.y}, {tip.x, y, tip.y}, {r.x, y, r.y}, {0, 1, 0}, paint);
+}
+
+void Arrow(MeshWriter& w, int variant) {
+  // Variants follow the direction types: 0 forward, 1 U-turn to the right, 2 U-turn to the left,
+  // 3 right, 4 left. Right is +x when facing +z. Each is drawn twice: a dark rim below, the
+  // arrow itself on top.
+  std::vector<glm::vec2> path;
+  float mirror = 1.0f;
+  switch (variant) {
+    case 1:
+    case 2:
+      mirror = variant == 1 ? 1.0f : -1.0f;
+      path = {{-0.24f, -0.12f}, {-0.24f, 0.3f}, {0.24f, 0.3f}, {0.24f, -0.02f}};
+      break;
+    case 3:
+    case 4:
+      mirror = variant == 3 ? 1.0f : -1.0f;
+      path = {{-0.2f, -0.44f}, {-0.2f, 0.12f}, {0.1f, 0.12f}};
+      break;
+    default:
+      path = {{0.0f, -0.44f}, {0.0f, 0.08f}};
+      break;
+  }
+  for (glm::vec2& p : path) p.x *= mirror;
+  ArrowPath(w, path, 0.17f, 0.28f, 0.5f, 0.045f, -0.5f, kOutline);
+  ArrowPath(w, path, 0.17f, 0.28f, 0.5f, 0.0f, 0.5f, kBody);
+}
+
+}  // namespace
+
+int MeshVariantCount(MeshShape shape) {
+  switch (shape) {
+    case MeshShape::Car: return 2;
+    case MeshShape::Arrow: return 5;
+    default: return 1;
+  }
+}
+
+MeshData BuildShapeMesh(MeshShape shape, int variant) {
+  if (variant < 0 || variant >= MeshVariantCount(shape)) variant = 0;
+  MeshData mesh;
+  MeshWriter w(mesh);
+  switch (shape) {
+    case MeshShape::Box: w.Box(glm::vec3(-0.5f), glm::vec3(0.5f), All(kBody)); break;
+    case MeshShape::Car: Car(w, variant); break;
+    case MeshShape::Bus: Bus(w); break;
+    case MeshShape::Truck: Truck(w); break;
+    case MeshShape::Road:
+    case MeshShape::Ground: w.FlatY(-0.5f, -0.5f, 0.5f, 0.5f, 0.0f, kBody); break;
+    case MeshShape::Person: Person(w); break;
+    case MeshShape::Arrow: Arrow(w, variant); break;
+    case MeshShape::Marker: Disc(w, 0.0f, kBody); break;
+  }
+  return mesh;
+}
+
+}  // namespace engine::frontend

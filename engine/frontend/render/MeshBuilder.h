@@ -1,0 +1,37 @@
+#pragma once
+// The built-in shapes as triangle lists, made in code (there are no model files). Each shape fills
+// the unit box -0.5..0.5 on every axis of its own frame (x width, y height, z length, the front at
+// +z); flat shapes lie at y = 0. The renderer scales a shape by its MeshRenderer's size.
+//
+// A vertex carries a paint: rgb and a tint weight a. The drawn colour is
+//   mix(paint.rgb, instanceColor.rgb * paint.rgb, paint.a)
+// so a = 1 parts take the object's colour (rgb brightens or darkens it) and a = 0 parts keep their
+// own (glass, tyres, skin), and one mesh serves every colour of vehicle.
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/MeshRenderer.h"
+
+namespace engine::frontend {
+
+struct MeshVertex {
+  glm::vec3 position;
+  glm::vec3 normal;
+  glm::vec4 paint;
+};
+
+struct MeshData {
+  std::vector<MeshVertex> vertices;  // triangles, three vertices each
+};
+
+// How many distinct meshes a shape has (its variants 0..n-1); other variants use mesh 0.
+int MeshVariantCount(MeshShape shape);
+
+// The mesh of a shape's variant. Triangles wind counter-clockwise about their outward normal by
+// the right-hand rule on the coordinates.
+MeshData BuildShapeMesh(MeshShape shape, int variant);
+
+}  // namespace engine::frontend

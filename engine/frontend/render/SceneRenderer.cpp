@@ -1,0 +1,405 @@
+#include "engine/frontend/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <map>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/effects/Animation.h"
+#include "engine/effects/Animator.h"
+#include "engine/frontend/render/MeshBuilder.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine::frontend {
+namespace {
+
+constexpr MeshShape kShapes[] = {MeshShape::Box,    MeshShape::Car,    MeshShape::Bus,
+                                 MeshShape::Truck,  MeshShape::Road,   MeshShape::Ground,
+                                 MeshShape::Person, MeshShape::Arrow,  MeshShape::Marker};
+constexpr int kMaxVariants = 8;
+
+constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aPaint;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iParams;
+layout(location = 9) in vec3 iNormal0;
+layout(location = 10) in vec3 iNormal1;
+layout(location = 11) in vec3 iNormal2;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vLocal;
+flat out vec4 vParams;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+  vColor = vec4(mix(aPaint.rgb, iColor.rgb * aPaint.rgb, aPaint.a), iColor.a);
+  vLocal = aPosition * iParams.xyz;
+  vParams = iParams;
+  gl_Position = uViewProj * model * vec4(aPosition, 1.0);
+}
+)";
+
+// Patterns: 1 road (edge lines, a dashed centre line when it has two lanes), 2 ground (large
+// faint tiles, so movement over it reads).
+constexpr const char* kMeshFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vLocal;
+flat in vec4 vParams;
+uniform int uPattern;
+uniform vec3 uLight;
+out vec4 fragColor;
+float Band(float v, float lo, float hi) {
+  float w = fwidth(v) * 0.75;
+  return smoothstep(lo - w, lo + w, v) * (1.0 - smoothstep(hi - w, hi + w, v));
+}
+void main() {
+  vec3 c = vColor.rgb;
+  if (uPattern == 1) {
+    float halfWidth = vParams.x * 0.5;
+    float across = abs(vLocal.x);
+    float line = Band(across, halfWidth - 0.34, halfWidth - 0.2);
+    if (vParams.w >= 2.0) {
+      float dash = step(fract(vLocal.z / 2.4), 0.5);
+      line = max(line, Band(across, -1.0, 0.08) * dash);
+    }
+    c = mix(c, vec3(0.94, 0.94, 0.9), line);
+  } else if (uPattern == 2) {
+    vec2 tile = floor(vLocal.xz / 4.0);
+    c *= 1.0 - 0.035 * mod(tile.x + tile.y, 2.0);
+  }
+  vec3 n = normalize(vNormal);
+  float diffuse = max(dot(n, uLight), 0.0);
+  fragColor = vec4(c * (0.52 + 0.52 * diffuse), vColor.a);
+}
+)";
+
+constexpr const char* kBillboardVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iCenterSize;
+layout(location = 2) in vec4 iColor;
+layout(location = 3) in vec4 iKind;
+uniform mat4 uViewProj;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vUv;
+out vec4 vColor;
+flat out float vKind;
+void main() {
+  vec3 p = iCenterSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * (iCenterSize.w * 0.5);
+  vUv = aCorner;
+  vColor = iColor;
+  vKind = iKind.x;
+  gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+// Kinds: 0 a plain disc, 1 a coin (rim and shine), 2 a soft puff.
+constexpr const char* kBillboardFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+flat in float vKind;
+out vec4 fragColor;
+void main() {
+  float r = length(vUv);
+  float aa = fwidth(r);
+  if (vKind > 1.5) {
+    float a = vColor.a * (1.0 - smoothstep(0.25, 1.0, r));
+    if (a <= 0.003) discard;
+    fragColor = vec4(vColor.rgb, a);
+    return;
+  }
+  float edge = 1.0 - smoothstep(1.0 - aa, 1.0, r);
+  if (edge <= 0.0) discard;
+  vec3 c = vColor.rgb;
+  if (vKind > 0.5) {
+    c *= mix(1.0, 0.72, smoothstep(0.72 - aa, 0.72, r));
+    c = mix(c, vec3(1.0), 0.45 * (1.0 - smoothstep(0.0, 0.3, length(vUv - vec2(-0.3, 0.3)))));
+  }
+  fragColor = vec4(c, vColor.a * edge);
+}
+)";
+
+glm::vec3 SafeSize(const glm::vec3& s) {
+  // A flat shape has size 0 on an axis; its normal matrix needs an invertible model.
+  return glm::max(glm::abs(s), glm::vec3(1e-3f));
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+  for (GpuMesh& m : meshes_) {
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+  }
+  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+  if (billboardQuad_) glDeleteBuffers(1, &billboardQuad_);
+  if (billboardBuffer_) glDeleteBuffers(1, &billboardBuffer_);
+  if (billboardVao_) glDeleteVertexArrays(1, &billboardVao_);
+}
+
+int SceneRenderer::MeshIndex(MeshShape shape, int variant) {
+  if (variant < 0 || variant >= MeshVariantCount(shape)) variant = 0;
+  return static_cast<int>(shape) * kMaxVariants + variant;
+}
+
+bool SceneRenderer::Init(std::string* error) {
+  if (!meshProgram_.Build(kMeshVertex, kMeshFragment, error)) return false;
+  if (!billboardProgram_.Build(kBillboardVertex, kBillboardFragment, error)) return false;
+  uViewProj_ = meshProgram_.Uniform("uViewProj");
+  uPattern_ = meshProgram_.Uniform("uPattern");
+  uLight_ = meshProgram_.Uniform("uLight");
+  uBillboardViewProj_ = billboardProgram_.Uniform("uViewProj");
+  uRight_ = billboardProgram_.Uniform("uRight");
+  uUp_ = billboardProgram_.Uniform("uUp");
+
+  glGenBuffers(1, &instanceBuffer_);
+  const size_t slots = std::size(kShapes) * kMaxVariants;
+  meshes_.assign(slots, GpuMesh{});
+  meshShapes_.assign(slots, MeshShape::Box);
+  opaque_.assign(slots, {});
+  blended_.assign(slots, {});
+  for (MeshShape shape : kShapes) {
+    for (int variant = 0; variant < MeshVariantCount(shape); ++variant) {
+      const MeshData data = BuildShapeMesh(shape, variant);
+      // Corners shared by a face's two triangles become one vertex: a third fewer vertices to
+      // shade, which is where a software rasteriser spends its time on many instances.
+      std::vector<MeshVertex> unique;
+      std::vector<GLushort> indices;
+      std::map<std::array<float, 10>, GLushort> seen;
+      for (const MeshVertex& v : data.vertices) {
+        const std::array<float, 10> key = {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y,
+                                           v.normal.z,   v.paint.x,    v.paint.y,    v.paint.z,  v.paint.w};
+        auto [it, fresh] = seen.try_emplace(key, static_cast<GLushort>(unique.size()));
+        if (fresh) unique.push_back(v);
+        indices.push_back(it->second);
+      }
+      const int index = MeshIndex(shape, variant);
+      GpuMesh& m = meshes_[static_cast<size_t>(index)];
+      meshShapes_[static_cast<size_t>(index)] = shape;
+      m.indexCount = static_cast<GLsizei>(indices.size());
+      glGenVertexArrays(1, &m.vao);
+      glGenBuffers(1, &m.vbo);
+      glGenBuffers(1, &m.ibo);
+      glBindVertexArray(m.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unique.size() * sizeof(MeshVertex)), unique.data(),
+                   GL_STATIC_DRAW);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                   indices.data(), GL_STATIC_DRAW);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<void*>(offsetof(MeshVertex, paint)));
+      for (GLuint a = 3; a <= 11; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+      }
+    }
+  }
+
+  const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+  glGenVertexArrays(1, &billboardVao_);
+  glGenBuffers(1, &billboardQuad_);
+  glGenBuffers(1, &billboardBuffer_);
+  glBindVertexArray(billboardVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, billboardQuad_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer_);
+  for (GLuint a = 1; a <= 3; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(GpuBillboard),
+                          reinterpret_cast<void*>(sizeof(glm::vec4) * (a - 1)));
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  const GLenum status = glGetError();
+  if (status != GL_NO_ERROR) {
+    if (error) *error = "OpenGL error " + std::to_string(status) + " while setting up the renderer";
+    return false;
+  }
+  return true;
+}
+
+void SceneRenderer::Collect(const World& world, double time) {
+  for (auto& list : opaque_) list.clear();
+  for (auto& list : blended_) list.clear();
+  billboards_.clear();
+  for (const MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+    if (!r->Enabled()) continue;
+    const GameObject& object = r->gameObject();
+    glm::vec3 center = r->center;
+    // The idle bob of a parked vehicle and the step of a walking pedestrian move the drawing
+    // only, never the object.
+    if (const Animation* idle = object.GetComponent<Animation>(); idle && idle->IsPlaying()) {
+      // Up only and by little, so a roof never rises through what lies on it (the arrow).
+      center.y += 0.015f * static_cast<float>(1.0 + std::sin(6.2831853 * idle->NormalizedTime()));
+    }
+    if (const Animator* animator = object.GetComponent<Animator>(); animator && animator->GetBool("Walking")) {
+      center.y += 0.05f * r->size.y * static_cast<float>(std::abs(std::sin(time * 9.0)));
+    }
+    Instance instance;
+    instance.model = glm::scale(glm::translate(object.transform().LocalToWorldMatrix(), center), SafeSize(r->size));
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(instance.model)));
+    instance.normal0 = glm::vec4(normal[0], 0.0f);
+    instance.normal1 = glm::vec4(normal[1], 0.0f);
+    instance.normal2 = glm::vec4(normal[2], 0.0f);
+    instance.color = r->color;
+    instance.params = glm::vec4(r->size, static_cast<float>(r->variant));
+    const size_t index = static_cast<size_t>(MeshIndex(r->shape, r->variant));
+    (r->color.w < 0.999f ? blended_ : opaque_)[index].push_back(instance);
+  }
+  for (const SpriteRenderer* s : world.FindObjectsOfType<SpriteRenderer>()) {
+    if (!s->Enabled() || s->color.w <= 0.0f) continue;
+    const glm::vec3 scale = glm::abs(s->transform().LossyScale());
+    Billboard b;
+    b.center = s->transform().Position();
+    b.size = s->size * std::max({scale.x, scale.y, scale.z});
+    b.color = s->color;
+    b.kind = s->sprite == "coin" ? BillboardKind::Coin : BillboardKind::Disc;
+    billboards_.push_back(b);
+  }
+}
+
+void SceneRenderer::DrawMeshes(const glm::mat4& viewProjection) {
+  // One upload for the whole frame: every opaque group, then every blended group.
+  upload_.clear();
+  for (const auto& list : opaque_) upload_.insert(upload_.end(), list.begin(), list.end());
+  for (const auto& list : blended_) upload_.insert(upload_.end(), list.begin(), list.end());
+  stats_.meshInstances = static_cast<int>(upload_.size());
+  if (upload_.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(),
+               GL_STREAM_DRAW);
+
+  meshProgram_.Use();
+  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  // Light from above, behind the camera's left shoulder: the faces the camera sees are lit.
+  const glm::vec3 light = glm::normalize(glm::vec3(-0.35f, 1.0f, -0.55f));
+  glUniform3f(uLight_, light.x, light.y, light.z);
+
+  size_t base = 0;
+  auto drawGroups = [&](const std::vector<std::vector<Instance>>& groups) {
+    for (size_t i = 0; i < groups.size(); ++i) {
+      const size_t count = groups[i].size();
+      if (count == 0) continue;
+      const GpuMesh& mesh = meshes_[i];
+      if (mesh.vao == 0) {
+        base += count;
+        continue;
+      }
+      glBindVertexArray(mesh.vao);
+      const MeshShape shape = meshShapes_[i];
+      glUniform1i(uPattern_, shape == MeshShape::Road ? 1 : shape == MeshShape::Ground ? 2 : 0);
+      const size_t offset = base * sizeof(Instance);
+      for (GLuint c = 0; c < 4; ++c) {
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(offset + sizeof(glm::vec4) * c));
+      }
+      glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(offset + offsetof(Instance, color)));
+      glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(offset + offsetof(Instance, params)));
+      for (GLuint c = 0; c < 3; ++c) {
+        glVertexAttribPointer(9 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(offset + offsetof(Instance, normal0) + sizeof(glm::vec4) * c));
+      }
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                              static_cast<GLsizei>(count));
+      ++stats_.drawCalls;
+      base += count;
+    }
+  };
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  drawGroups(opaque_);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  drawGroups(blended_);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawBillboards(const glm::mat4& viewProjection, const Camera& camera) {
+  stats_.billboards = static_cast<int>(billboards_.size());
+  if (billboards_.empty()) return;
+  billboardUpload_.clear();
+  for (const Billboard& b : billboards_) {
+    billboardUpload_.push_back({glm::vec4(b.center, b.size), b.color, glm::vec4(static_cast<float>(b.kind), 0, 0, 0)});
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboardUpload_.size() * sizeof(GpuBillboard)),
+               billboardUpload_.data(), GL_STREAM_DRAW);
+  billboardProgram_.Use();
+  glUniformMatrix4fv(uBillboardViewProj_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  const glm::vec3 right = camera.transform().Right(), up = camera.transform().Up();
+  glUniform3f(uRight_, right.x, right.y, right.z);
+  glUniform3f(uUp_, up.x, up.y, up.z);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(billboardVao_);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(billboardUpload_.size()));
+  ++stats_.drawCalls;
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::Draw(const World& world, const Camera& camera, int width, int height,
+                         const std::vector<Billboard>& extra) {
+  stats_ = {};
+  Collect(world, world.clock().Time());
+  billboards_.insert(billboards_.end(), extra.begin(), extra.end());
+
+  glViewport(0, 0, width, height);
+  glClearColor(clearColor.x, clearColor.y, clearColor.z, clearColor.w);
+  glClearDepth(1.0);
+  // A ground covers the whole picture: then only depth needs clearing (a full-screen pass less,
+  // which a software rasteriser notices).
+  const bool covered = !opaque_[static_cast<size_t>(MeshIndex(MeshShape::Ground, 0))].empty();
+  glClear(covered ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // Meshes wind counter-clockwise about their outward normals in our left-handed world; the
+  // view's mirror of z turns that into clockwise on screen.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+
+  const glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+  DrawMeshes(viewProjection);
+  glDisable(GL_CULL_FACE);
+  DrawBillboards(viewProjection, camera);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+}
+
+}  // namespace engine::frontend

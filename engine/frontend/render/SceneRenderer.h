@@ -1,0 +1,94 @@
+#pragma once
+// Draws a world as the camera sees it: every active MeshRenderer (instanced: one draw call per
+// shape mesh, the model matrix and colour per instance), lit by one directional light and an
+// ambient term; then SpriteRenderers and particle puffs as camera-facing quads, blended.
+// Needs a current OpenGL 3.3 core context; draws into whatever framebuffer is bound.
+
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/frontend/render/Billboard.h"
+#include "engine/frontend/render/ShaderProgram.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+class Camera;
+class World;
+}  // namespace engine
+
+namespace engine::frontend {
+
+struct SceneStats {
+  int meshInstances = 0;
+  int drawCalls = 0;
+  int billboards = 0;
+};
+
+class SceneRenderer {
+ public:
+  SceneRenderer() = default;
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Compiles the shaders and uploads the shape meshes; false with the reason.
+  bool Init(std::string* error);
+
+  // Clears the viewport (0, 0, width, height) and draws the world through `camera`, with `extra`
+  // quads (particles) after the world's own sprites.
+  void Draw(const World& world, const Camera& camera, int width, int height, const std::vector<Billboard>& extra);
+
+  const SceneStats& Stats() const { return stats_; }
+
+  glm::vec4 clearColor{0.55f, 0.74f, 0.52f, 1.0f};
+
+ private:
+  struct Instance {
+    glm::mat4 model;
+    glm::vec4 color;
+    glm::vec4 params;  // size x, y, z, variant
+    // The normal matrix's columns (xyz), worked out once per instance here: a software
+    // rasteriser would otherwise invert a matrix for every vertex.
+    glm::vec4 normal0, normal1, normal2;
+  };
+  struct GpuMesh {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+    GLsizei indexCount = 0;
+  };
+  struct GpuBillboard {
+    glm::vec4 centerSize;
+    glm::vec4 color;
+    glm::vec4 kind;
+  };
+
+  static int MeshIndex(MeshShape shape, int variant);
+  void Collect(const World& world, double time);
+  void DrawMeshes(const glm::mat4& viewProjection);
+  void DrawBillboards(const glm::mat4& viewProjection, const Camera& camera);
+
+  ShaderProgram meshProgram_;
+  ShaderProgram billboardProgram_;
+  std::vector<GpuMesh> meshes_;
+  std::vector<MeshShape> meshShapes_;
+  GLuint instanceBuffer_ = 0;
+  GLuint billboardVao_ = 0;
+  GLuint billboardQuad_ = 0;
+  GLuint billboardBuffer_ = 0;
+  // Per mesh, this frame's opaque and blended instances (kept between frames for their memory).
+  std::vector<std::vector<Instance>> opaque_;
+  std::vector<std::vector<Instance>> blended_;
+  std::vector<Instance> upload_;
+  std::vector<Billboard> billboards_;
+  std::vector<GpuBillboard> billboardUpload_;
+  GLint uViewProj_ = -1, uPattern_ = -1, uLight_ = -1;
+  GLint uBillboardViewProj_ = -1, uRight_ = -1, uUp_ = -1;
+  SceneStats stats_;
+};
+
+}  // namespace engine::frontend
