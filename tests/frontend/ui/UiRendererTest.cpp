@@ -34,7 +34,6 @@ class UiRendererTest : public ::testing::Test {
   void SetUp() override {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
-    videoStarted_ = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -52,7 +51,8 @@ class UiRendererTest : public ::testing::Test {
     ui.Shutdown();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Video stays started for the rest of the process, as in the game: quitting it unloads the GL
+    // driver, whose leftovers the leak checker would then report as ours.
   }
 
   void Render() {
@@ -83,7 +83,6 @@ class UiRendererTest : public ::testing::Test {
  private:
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
-  bool videoStarted_ = false;
   std::vector<unsigned char> pixels_;
 };
 
