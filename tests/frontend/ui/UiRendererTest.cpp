@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <memory>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/frontend/Window.h"
 #include "engine/frontend/ui/TextTextures.h"
 #include "engine/frontend/ui/UiRenderer.h"
 #include "engine/ui/Button.h"
@@ -32,27 +34,23 @@ constexpr int kW = 270, kH = 480;  // half the reference size: the canvas scales
 class UiRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    window_ = SDL_CreateWindow("ui", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window_) GTEST_SKIP() << "no GL window: " << SDL_GetError();
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) GTEST_SKIP() << "no GL 3.3 core context: " << SDL_GetError();
-    SDL_GL_MakeCurrent(window_, context_);
+    // The game's own window, offscreen, so the GL driver is loaded and kept as in the game.
+    WindowOptions options;
+    options.width = kW;
+    options.height = kH;
+    options.offscreen = true;
+    options.samples = 0;
+    options.vsync = false;
+    std::string error;
+    window_ = Window::Open(options, &error);
+    if (!window_) GTEST_SKIP() << "no GL 3.3 core context: " << error;
     ASSERT_TRUE(ui.Init());
     canvas = &world.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
   }
 
   void TearDown() override {
-    ui.Shutdown();
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
-    // Video stays started for the rest of the process, as in the game: quitting it unloads the GL
-    // driver, whose leftovers the leak checker would then report as ours.
+    if (window_) ui.Shutdown();
   }
 
   void Render() {
@@ -81,8 +79,7 @@ class UiRendererTest : public ::testing::Test {
   UiRenderer ui;
 
  private:
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
+  std::unique_ptr<Window> window_;
   std::vector<unsigned char> pixels_;
 };
 
