@@ -1,17 +1,26 @@
 #include "app/AutoplayCommand.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/FrameLoop.h"
+#include "game/boards/BlockingRelation.h"
+#include "game/boards/BoardModel.h"
+#include "game/boards/BoardSolver.h"
+#include "game/boards/BoardValidator.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefs.h"
 #include "game/flow/UIManager.h"
 #include "game/gameplay/GamePlayManager.h"
 #include "game/gameplay/LevelController.h"
+#include "game/gameplay/PowerUps.h"
 #include "game/gameplay/UserData.h"
 #include "game/gameplay/Vehicle.h"
 #include "game/gameplay/VehicleRewind.h"
@@ -74,6 +83,44 @@ bool Settled(engine::World& world, const game::GamePlayManager& gpm) {
   return true;
 }
 
+// The solver's taps for the board just placed, in the frames of this run: the board read and
+// solved as the board tools do, with the pedestrians walking from the frame it was placed in and
+// the taps as far after that frame as the tools' proof has them. None when the tools cannot read
+// or clear the board; then the greedy order plays it.
+std::optional<std::vector<game::BoardTap>> PlanTaps(const std::string& address, int level, int placedFrame,
+                                                    double dt) {
+  game::BoardValidator::Options options;
+  options.contentDir = game::HeadlessGame::DefaultContentDir();
+  options.dt = dt;
+  const game::BoardValidator tools(options);
+  std::string error;
+  const std::optional<game::BoardValidator::Target> target = tools.TargetFor(address, level, &error);
+  if (!target) return std::nullopt;
+  const std::optional<game::BoardValidator::LoadedBoard> loaded = tools.Load(*target, &error);
+  if (!loaded) {
+    engine::LogWarning("autoplay: " + error + "; playing " + address + " in the greedy order");
+    return std::nullopt;
+  }
+  game::BoardModelSettings settings;
+  settings.dt = dt;
+  settings.levelNumber = level;
+  const int provedPlacement = settings.loadFrame;
+  settings.loadFrame = placedFrame;
+  const game::BoardModel model(loaded->board, settings);
+  const game::BlockingRelation relation(model);
+  const game::BoardSolver solver(relation);
+  const game::BoardSolver::Options solverOptions =
+      game::BoardValidator::SolverOptionsFor(loaded->tutorial ? &*loaded->tutorial : nullptr, loaded->board);
+  const int firstTap =
+      placedFrame + static_cast<int>(std::ceil(solverOptions.firstTap / dt - 1e-9)) - provedPlacement;
+  const game::BoardSolution solution = solver.Solve(solverOptions, nullptr, firstTap);
+  if (!solution.solved) {
+    engine::LogWarning("autoplay: " + address + ": " + solution.message + "; playing it in the greedy order");
+    return std::nullopt;
+  }
+  return solution.taps;
+}
+
 LevelRun PlayLevel(game::HeadlessGame& headless, int level) {
   LevelRun run;
   const auto wallStart = std::chrono::steady_clock::now();
@@ -99,6 +146,10 @@ LevelRun PlayLevel(game::HeadlessGame& headless, int level) {
     game::GamePlayManager& gpm = *game::GamePlayManager::Instance;
     run.vehicles = gpm.vehiclesCount;
     run.movesAtStart = gpm.movesCount;
+    const std::optional<std::vector<game::BoardTap>> plan =
+        PlanTaps(run.address, level, static_cast<int>(loop.FramesRun()), loop.Step());
+    bool greedy = !plan;
+    size_t nextTap = 0;
     loop.StepFrame();  // the vehicles start
     auto outcome = game::UIManager::LevelOutcome::Playing;
     while (world.clock().Time() - start < kLevelTimeLimit) {
@@ -106,7 +157,20 @@ LevelRun PlayLevel(game::HeadlessGame& headless, int level) {
         outcome = ui->outcome;
         break;
       }
-      if (Settled(world, gpm)) {
+      if (!greedy && nextTap < plan->size() && loop.FramesRun() >= (*plan)[nextTap].frame) {
+        const game::BoardTap& tap = (*plan)[nextTap++];
+        game::Vehicle* v = nullptr;
+        for (game::Vehicle* candidate : OnBoard(gpm)) {
+          if (candidate->gameObject().Name() == tap.vehicle) v = candidate;
+        }
+        if (tap.hollowCar && game::PowerUps::instance) game::PowerUps::instance->hollowCarActivate = true;
+        const game::Vehicle::TapResult result = v ? v->OnTap() : game::Vehicle::TapResult{};
+        if (!result.accepted || (result.predictedBlocked && !tap.hollowCar)) {
+          engine::LogWarning("autoplay: " + run.address + ": the planned tap of " + tap.vehicle +
+                             " did not go as planned; the greedy order plays on");
+          greedy = true;
+        }
+      } else if (greedy && Settled(world, gpm)) {
         if (game::Vehicle* next = ChooseNextTap(OnBoard(gpm))) next->OnTap();
       }
       loop.StepFrame();

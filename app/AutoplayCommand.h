@@ -1,7 +1,7 @@
 #pragma once
 // clearway autoplay [--levels A-B] [--data-dir D]
-// Plays levels headless through the real level scene, tapping in a simple greedy order, and
-// prints one line per level.
+// Plays levels headless through the real level scene, tapping in the order and at the times the
+// board solver finds (in a simple greedy order where it finds none), and prints one line per level.
 
 #include <filesystem>
 #include <optional>
@@ -24,9 +24,9 @@ int RunAutoplay(int argc, char** argv);  // argv[0] is "autoplay"
 // Plays with options already checked; the window falls back to this without a display.
 int Autoplay(const AutoplayOptions& options);
 
-// Which vehicle to tap next, from those still on the board in board order: the first whose
-// prediction says its route is free, else the first. The whole tap order lives here, so a
-// solver can take its place.
+// The greedy order, for a board the solver cannot clear: which vehicle to tap next, from those
+// still on the board in board order: the first whose prediction says its route is free, else the
+// first.
 game::Vehicle* ChooseNextTap(const std::vector<game::Vehicle*>& onBoard);
 
 }  // namespace app

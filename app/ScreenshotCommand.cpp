@@ -1,5 +1,7 @@
 #include "app/ScreenshotCommand.h"
 
+#include "app/Arguments.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -35,14 +37,9 @@ int Refuse(const std::string& message) {
 }
 
 std::optional<double> ParseSeconds(const std::string& text) {
-  try {
-    size_t used = 0;
-    const double v = std::stod(text, &used);
-    if (used != text.size() || !std::isfinite(v) || v < 0.0 || v > kLongest) return std::nullopt;
-    return v;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  const std::optional<double> v = ParseNumber(text);
+  if (!v || *v < 0.0 || *v > kLongest) return std::nullopt;
+  return v;
 }
 
 std::optional<int> ParseCount(const std::string& text, int lo, int hi) {

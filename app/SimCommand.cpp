@@ -1,5 +1,7 @@
 #include "app/SimCommand.h"
 
+#include "app/Arguments.h"
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -50,17 +52,6 @@ struct Options {
 int Refuse(const std::string& message) {
   std::fprintf(stderr, "clearway sim: %s\n", message.c_str());
   return kExitUsage;
-}
-
-std::optional<double> ParseNumber(const std::string& text) {
-  try {
-    size_t used = 0;
-    const double v = std::stod(text, &used);
-    if (used != text.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
 }
 
 std::optional<int> ParseInt(const std::string& text) {

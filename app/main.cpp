@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/AutoplayCommand.h"
+#include "app/BoardsCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ScreenshotCommand.h"
 #include "app/SimCommand.h"
@@ -30,8 +31,10 @@ void PrintHelp() {
       "  sim BOARD [--level N] [--dt S] [--seconds S] [--tap NAME@T]... [--trace NAME]...\n"
       "                play one board headless with scripted taps; events as JSON lines\n"
       "                (docs/sim.md)\n"
+      "  boards generate|solve|validate|stats ...\n"
+      "                make the boards and prove them solvable and honest (docs/boards.md)\n"
       "  autoplay [--levels A-B] [--data-dir D]\n"
-      "                play levels (default 1-5) headless in a simple greedy tap order, one line\n"
+      "                play levels (default 1-5) headless in the board solver's order, one line\n"
       "                per level; in memory unless D is given\n"
       "  screenshot --level N [--board B] [--at S] [--taps NAME@T,...] [--size WxH]\n"
       "             --out FILE.png\n"
@@ -56,6 +59,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "sim") return app::RunSim(argc - 1, argv + 1);
+  if (command == "boards") return app::RunBoards(argc - 1, argv + 1);
   if (command == "play") return app::RunPlay(argc - 1, argv + 1);
   if (command == "autoplay") return app::RunAutoplay(argc - 1, argv + 1);
   if (command == "screenshot") return app::RunScreenshot(argc - 1, argv + 1);

@@ -29,6 +29,9 @@ void WalkingPeople::OnEnable() {
   walk_ = StartRoutine(Walk());
 }
 
+// The turn's tween is not the component's own target, so the world's clean-up would miss it.
+void WalkingPeople::OnDestroy() { world().tweens().Kill(&turnTarget_); }
+
 void WalkingPeople::RotateTowards(const glm::vec3& targetPoint) {
   const glm::vec3 to = targetPoint - transform().Position();
   if (glm::dot(to, to) < 1e-12f) return;

@@ -42,6 +42,7 @@ class WalkingPeople : public engine::Component, public engine::ContactListener {
  protected:
   void Awake() override;
   void OnEnable() override;
+  void OnDestroy() override;
   void OnCloned(const engine::CloneMap& map) override {
     map.Remap(startPoint);
     map.Remap(endPoint);

@@ -71,9 +71,20 @@ TEST(AutoplayCommand, PrintsOneLinePerLevelAndWinsTheFirstBoard) {
       EXPECT_NE(line.find(field), std::string::npos) << field << " in " << line;
     }
   }
-  // The first board is the one every player starts on: the greedy order clears it without a
+  // The first board is the one every player starts on: the solver's order clears it without a
   // wasted move (three vehicles, three moves, three of six left).
   EXPECT_NE(lines[0].find("vehicles 3   moves used 3   left 3   won"), std::string::npos) << lines[0];
+}
+
+TEST(AutoplayCommand, ClearsBoardsWithPedestriansAndAHardBoardOneAfterAnother) {
+  // Level 7 and 10 have pedestrians crossing (taps must be timed around them), level 8 plays the
+  // first hard board, and every level opens while the last one's objects are being torn down.
+  const CommandRun r = Clearway("autoplay --levels 7-11");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 5u) << r.out;
+  for (const std::string& line : lines) EXPECT_NE(line.find(" left 3   won "), std::string::npos) << line;
+  EXPECT_NE(lines[1].find("Level_B1"), std::string::npos) << lines[1];
 }
 
 TEST(AutoplayCommand, SameLevelsSameLinesApartFromTheWallClock) {

@@ -1,4 +1,5 @@
 #include "engine/audio/AudioLog.h"
+#include "engine/tween/Tweens.h"
 #include "tests/game/driving/DrivingFixture.h"
 
 namespace game {
@@ -76,6 +77,18 @@ TEST_F(Driving, APedestrianMadeInactiveAndActiveStartsOverAtItsStart) {
   EXPECT_NEAR(P("ped_1").transform().Position().x, -3.0f, 0.02f) << "(its walk takes its first step at once)";
   Run(1.0);
   EXPECT_NEAR(P("ped_1").transform().Position().x, 0.0f, 0.05f);
+}
+
+TEST_F(Driving, APedestrianDestroyedMidTurnTakesItsTurnWithIt) {
+  Open({{"walkingPeople", true},
+        {"vehicles", {Car("car_1", {10, 0.6f, 0}, 0, {{10, 0.6f, 40}})}},
+        {"pedestrians", {Walker("ped_1", {-3, 0, 5}, {3, 0, 5})}}});
+  Run(0.5);  // walking, so always turning towards where it goes
+  const int before = world().tweens().ActiveCount();
+  world().Destroy(P("ped_1").gameObject());
+  Run(0.005);
+  EXPECT_EQ(world().tweens().ActiveCount(), before - 1) << "no tween left turning a freed transform";
+  Run(1.0);
 }
 
 }  // namespace
