@@ -28,31 +28,40 @@ float BoardGenerator::AutoFraming(int vehicles, bool doubleRoad, int pedestrians
   // Crossings keep their stretch of road free of parked vehicles: a little more room for them.
   const float size =
       8.0f + 0.26f * static_cast<float>(vehicles) + (doubleRoad ? 1.5f : 0.0f) + 0.5f * static_cast<float>(pedestrians);
-  return std::clamp(std::round(size), 10.0f, 24.0f);
+  return std::clamp(std::round(size), 10.0f, kMaxFraming);
 }
 
 std::optional<GeneratedBoard> BoardGenerator::Generate(std::string* error) const {
   std::string why = "no attempt was made";
-  uint64_t state = params_.seed;
-  std::optional<GeneratedBoard> best;
-  int found = 0;
-  for (int attempt = 0; attempt < std::max(1, params_.attempts); ++attempt) {
-    const uint64_t seed = BoardRandom::Mix(state);
-    auto board = Attempt(seed, &why);
-    if (!board) continue;
-    board->attempt = attempt;
-    // The layout whose longest chain comes nearest the aim, among the first few that work.
-    if (!best || std::abs(board->chain - params_.chain) < std::abs(best->chain - params_.chain)) best = board;
-    if (best->chain >= params_.chain || ++found >= params_.shortlist) break;
+  const GeneratorParams& p = params_;
+  const float autoSize = AutoFraming(p.vehicles, p.doubleRoad, p.pedestrians);
+  // A framing of its own is kept; the chosen one widens a step at a time (up to kMaxWidening)
+  // when none of the layouts of the seed holds all the vehicles.
+  const int widenings = p.framing > 0 ? 0 : kMaxWidening;
+  for (int widen = 0; widen <= widenings; ++widen) {
+    const float fileSize = p.framing > 0 ? p.framing : std::min(autoSize + static_cast<float>(widen), kMaxFraming);
+    uint64_t state = p.seed;
+    std::optional<GeneratedBoard> best;
+    int found = 0;
+    for (int attempt = 0; attempt < std::max(1, p.attempts); ++attempt) {
+      const uint64_t seed = BoardRandom::Mix(state);
+      auto board = Attempt(seed, fileSize, &why);
+      if (!board) continue;
+      board->attempt = attempt;
+      // The layout whose longest chain comes nearest the aim, among the first few that work.
+      if (!best || std::abs(board->chain - p.chain) < std::abs(best->chain - p.chain)) best = board;
+      if (best->chain >= p.chain || ++found >= p.shortlist) break;
+    }
+    if (best) return best;
+    if (fileSize >= kMaxFraming) break;
   }
-  if (!best && error) *error = "no board after " + std::to_string(params_.attempts) + " layouts; the last one: " + why;
-  return best;
+  if (error) *error = "no board after " + std::to_string(p.attempts) + " layouts; the last one: " + why;
+  return std::nullopt;
 }
 
-std::optional<GeneratedBoard> BoardGenerator::Attempt(uint64_t seed, std::string* why) const {
+std::optional<GeneratedBoard> BoardGenerator::Attempt(uint64_t seed, float fileSize, std::string* why) const {
   BoardRandom rng(seed);
   const GeneratorParams& p = params_;
-  const float fileSize = p.framing > 0 ? p.framing : AutoFraming(p.vehicles, p.doubleRoad, p.pedestrians);
   const float size = BoardView::FramingFor(p.level, fileSize);
   const RoadGrid grid(size, p.doubleRoad, rng);
   if (grid.lanes.size() < 2) {

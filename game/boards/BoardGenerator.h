@@ -60,7 +60,9 @@ class BoardGenerator {
   static float AutoFraming(int vehicles, bool doubleRoad, int pedestrians);
 
  private:
-  std::optional<GeneratedBoard> Attempt(uint64_t seed, std::string* why) const;
+  static constexpr float kMaxFraming = 24.0f;
+  static constexpr int kMaxWidening = 2;  // framing steps added when the vehicles do not fit
+  std::optional<GeneratedBoard> Attempt(uint64_t seed, float fileSize, std::string* why) const;
 
   GeneratorParams params_;
 };

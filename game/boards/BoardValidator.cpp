@@ -129,11 +129,15 @@ void CheckLayout(const BoardModel& model, Faults& faults) {
     }
     if (turns != ExpectedTurns(car.direction)) faults.Add(n + ": the route does not turn the way its arrow shows");
     // Wholly on screen, low and high on the vehicle; inside the framing the shipped test allows.
-    bool onScreen = true;
+    bool onScreen = true, clearOfBar = true;
     for (const glm::vec2 c : car.parked.Corners()) {
-      for (float y : {0.6f, 1.8f}) onScreen = onScreen && view.Inside({c.x, y, c.y}, 0.0f);
+      for (float y : {0.6f, 1.8f}) {
+        onScreen = onScreen && view.Inside({c.x, y, c.y}, 0.0f);
+        clearOfBar = clearOfBar && view.ClearOfTopBar({c.x, y, c.y}, 0.0f);
+      }
     }
     if (!onScreen) faults.Add(n + " is not wholly on screen");
+    if (onScreen && !clearOfBar) faults.Add(n + " is parked under the top bar");
     if (std::abs(car.position.x) > 0.5625f * size - 0.5f || std::abs(car.position.z) > size - 0.5f) {
       faults.Add(n + " is parked outside the framing");
     }

@@ -27,4 +27,8 @@ bool BoardView::Inside(const glm::vec3& world, float marginPixels) const {
   return s.x >= marginPixels && s.x <= kWidth - marginPixels && s.y >= marginPixels && s.y <= kHeight - marginPixels;
 }
 
+bool BoardView::ClearOfTopBar(const glm::vec3& world, float marginPixels) const {
+  return ToScreen(world).y <= kHeight - kTopBarPixels - marginPixels;
+}
+
 }  // namespace game

@@ -16,6 +16,8 @@ class BoardView {
   static constexpr int kWidth = 540;
   static constexpr int kHeight = 960;
   static constexpr float kScreenBorder = 10.0f;  // Vehicle::screenBorder
+  // The level scene's top bar (coins, level, moves) covers this much of the top of the screen.
+  static constexpr float kTopBarPixels = 100.0f;
 
   explicit BoardView(float orthographicSize);
   // The framing a level scene uses for a board: the file's (or the scene's) size, except levels 1
@@ -29,6 +31,8 @@ class BoardView {
   bool Outside(const glm::vec3& world) const;
   // On screen with `marginPixels` to spare on every side.
   bool Inside(const glm::vec3& world, float marginPixels) const;
+  // Below the top bar with `marginPixels` to spare.
+  bool ClearOfTopBar(const glm::vec3& world, float marginPixels) const;
 
  private:
   float size_;

@@ -99,7 +99,7 @@ std::vector<PlannedBoard> LevelPlan::ShippedSet() {
     p.seed = 5000 + static_cast<uint64_t>(k);
     // Well above the line of the ordinary boards (not their wave): more vehicles, a longer chain,
     // fewer free at the start.
-    p.vehicles = std::min(52, static_cast<int>(std::lround(Trend(level) * 1.25f + 5.0f)));
+    p.vehicles = std::min(50, static_cast<int>(std::lround(Trend(level) * 1.25f + 5.0f)));
     p.chain += 4;
     p.freeShare *= 0.5f;
     p.bigger += 0.4f;

@@ -61,7 +61,10 @@ RoadGrid::RoadGrid(float gridSize, bool doubleRoad, BoardRandom& rng) : size(gri
   const float halfW = size * static_cast<float>(BoardView::kWidth) / static_cast<float>(BoardView::kHeight);
   xHalf = halfW * (1.0f - 2.0f * kScreenMargin / BoardView::kWidth);
   auto onScreen = [&view](float z) {
-    return view.Inside({0.0f, 0.6f, z}, kScreenMargin) && view.Inside({0.0f, 1.8f, z}, kScreenMargin);
+    for (float y : {0.6f, 1.8f}) {
+      if (!view.Inside({0.0f, y, z}, kScreenMargin) || !view.ClearOfTopBar({0.0f, y, z}, kScreenMargin)) return false;
+    }
+    return true;
   };
   float top = 0.0f, bottom = 0.0f;
   while (onScreen(top + 0.05f)) top += 0.05f;

@@ -467,6 +467,9 @@ constexpr std::array<glm::vec4, 4> kShirtColors = {{
     {0.85f, 0.30f, 0.45f, 1.0f},
 }};
 constexpr glm::vec4 kAsphalt{0.27f, 0.29f, 0.33f, 1.0f};
+constexpr float kTwoLaneWidth = 4.5f;  // a road this wide or wider has a lane each way
+constexpr glm::vec4 kCrossingColor{0.94f, 0.94f, 0.9f, 1.0f};
+constexpr float kCrossingWidth = 1.6f;  // along the road
 constexpr glm::vec4 kArrowColor{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kShadowColor{0.0f, 0.0f, 0.0f, 0.22f};
 
@@ -559,9 +562,11 @@ std::unique_ptr<engine::GameObject> BuildBoardTemplate(const BoardDescription& b
     road.size = desc.size;
     road.yaw = desc.yaw;
     // Each road a hair above the one before, so where roads cross the later one covers the
-    // earlier one's markings instead of flickering with them.
+    // earlier one's markings instead of flickering with them. A road wide enough for a lane each
+    // way shows a dashed line between them; a narrow one is a single lane.
+    const int lanes = desc.size.x >= kTwoLaneWidth ? 2 : 1;
     AddLook(object, engine::MeshShape::Road, kAsphalt, {desc.size.x, 0.02f, desc.size.y},
-            {0.0f, 0.01f + 0.002f * static_cast<float>(i % 16), 0.0f}, board.doubleRoad ? 1 : 2);
+            {0.0f, 0.01f + 0.002f * static_cast<float>(i % 16), 0.0f}, lanes);
   }
 
   for (size_t i = 0; i < board.vehicles.size(); ++i) {
@@ -593,6 +598,21 @@ std::unique_ptr<engine::GameObject> BuildBoardTemplate(const BoardDescription& b
     const PedestrianDescription& desc = board.pedestrians[i];
     engine::Transform& start = AddMarker(pedestrianMarkers, desc.name + "_start", desc.start).transform();
     engine::Transform& end = AddMarker(pedestrianMarkers, desc.name + "_end", desc.end).transform();
+    if (board.walkingPeople) {
+      // The zebra crossing the pedestrian walks on, across the road under the middle of the
+      // walk (the whole walk when no road is there).
+      engine::GameObject& crossing = pedestrianMarkers.AddChild(desc.name + "_crossing");
+      const glm::vec3 walk = desc.end - desc.start;
+      const glm::vec3 middle = (desc.start + desc.end) * 0.5f;
+      float length = glm::length(glm::vec2(walk.x, walk.z));
+      for (const RoadDescription& road : board.roads) {
+        if (RoadSegment::Contains(road.center, road.size, road.yaw, {middle.x, middle.z})) length = std::min(length, road.size.x);
+      }
+      crossing.transform().SetLocalPosition(middle);
+      crossing.transform().SetLocalRotation(engine::LookRotation({walk.x, 0.0f, walk.z}));
+      AddLook(crossing, engine::MeshShape::Crossing, kCrossingColor, {kCrossingWidth, 0.02f, length},
+              {0.0f, 0.05f, 0.0f});
+    }
     engine::GameObject& object = pedestrians.AddChild(desc.name);
     object.SetTag("WalkingPeople");
     object.transform().SetLocalPosition(desc.start);

@@ -19,6 +19,11 @@ class RoadSegment : public engine::Component {
 
   // Whether the board point (x, z) lies on this road, widened by `margin` on every side.
   bool Contains(const glm::vec2& point, float margin = 0.0f) const {
+    return Contains(center, size, yaw, point, margin);
+  }
+  // The same for a road at `center` of `size` turned by `yaw`.
+  static bool Contains(const glm::vec2& center, const glm::vec2& size, float yaw, const glm::vec2& point,
+                       float margin = 0.0f) {
     // Into the road's own frame: yaw θ turns +z into (sin θ, cos θ) and +x into (cos θ, −sin θ).
     const float s = std::sin(glm::radians(yaw));
     const float c = std::cos(glm::radians(yaw));

@@ -253,6 +253,7 @@ MeshData BuildShapeMesh(MeshShape shape, int variant) {
     case MeshShape::Bus: Bus(w); break;
     case MeshShape::Truck: Truck(w); break;
     case MeshShape::Road:
+    case MeshShape::Crossing:
     case MeshShape::Ground: w.FlatY(-0.5f, -0.5f, 0.5f, 0.5f, 0.0f, kBody); break;
     case MeshShape::Person: Person(w); break;
     case MeshShape::Arrow: Arrow(w, variant); break;

@@ -25,7 +25,8 @@ namespace {
 
 constexpr MeshShape kShapes[] = {MeshShape::Box,    MeshShape::Car,    MeshShape::Bus,
                                  MeshShape::Truck,  MeshShape::Road,   MeshShape::Ground,
-                                 MeshShape::Person, MeshShape::Arrow,  MeshShape::Marker};
+                                 MeshShape::Person, MeshShape::Arrow,  MeshShape::Marker,
+                                 MeshShape::Crossing};
 constexpr int kMaxVariants = 8;
 
 constexpr const char* kMeshVertex = R"(#version 330 core
@@ -57,7 +58,7 @@ void main() {
 )";
 
 // Patterns: 1 road (edge lines, a dashed centre line when it has two lanes), 2 ground (large
-// faint tiles, so movement over it reads).
+// faint tiles, so movement over it reads), 3 zebra crossing (bars 0.5 long every 1 along it).
 constexpr const char* kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColor;
@@ -84,6 +85,10 @@ void main() {
   } else if (uPattern == 2) {
     vec2 tile = floor(vLocal.xz / 4.0);
     c *= 1.0 - 0.035 * mod(tile.x + tile.y, 2.0);
+  } else if (uPattern == 3) {
+    float bar = Band(fract(vLocal.z + 0.25), 0.0, 0.5);
+    if (bar < 0.01) discard;
+    c = mix(c, vec3(0.94, 0.94, 0.9), bar);
   }
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, uLight), 0.0);
@@ -317,7 +322,10 @@ void SceneRenderer::DrawMeshes(const glm::mat4& viewProjection) {
       }
       glBindVertexArray(mesh.vao);
       const MeshShape shape = meshShapes_[i];
-      glUniform1i(uPattern_, shape == MeshShape::Road ? 1 : shape == MeshShape::Ground ? 2 : 0);
+      glUniform1i(uPattern_, shape == MeshShape::Road       ? 1
+                             : shape == MeshShape::Ground   ? 2
+                             : shape == MeshShape::Crossing ? 3
+                                                            : 0);
       const size_t offset = base * sizeof(Instance);
       for (GLuint c = 0; c < 4; ++c) {
         glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),

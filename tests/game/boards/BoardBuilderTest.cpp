@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/json/Json.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/gameplay/BoardBuilder.h"
 #include "game/gameplay/BoardSettings.h"
 #include "game/gameplay/LevelData.h"
@@ -182,6 +183,30 @@ TEST(BoardBuilderTest, OmittedKeysTakeTheirDefaults) {
   EXPECT_EQ(ped->GetComponent<WalkingPeople>()->delayAtEndPoint, 1.0f);
   EXPECT_TRUE(root.GetComponent<LevelData>()->walkingPeople);
   EXPECT_FALSE(root.GetComponent<BoardSettings>()->orthographicSize);
+}
+
+TEST(BoardBuilderTest, RoadsShowTheirLanesAndAWalkingPedestrianItsCrossing) {
+  Json doc = Example();
+  doc["walkingPeople"] = true;
+  doc["roads"].push_back({{"center", {6, 0}}, {"size", {5, 30}}, {"yaw", 0}});
+  engine::TemplateResult built = BuildBoard(doc, "boards/crossing.json");
+  ASSERT_TRUE(built.Ok()) << built.error;
+  const GameObject& root = *built.object;
+  EXPECT_EQ(root.Find("Roads/Road_0")->GetComponent<engine::MeshRenderer>()->variant, 1) << "4 wide: one lane";
+  EXPECT_EQ(root.Find("Roads/Road_1")->GetComponent<engine::MeshRenderer>()->variant, 2) << "5 wide: a lane each way";
+  // The walk from -3 to 3 crosses the road 4 wide at x 0: the crossing covers the road, not the
+  // pavements either side.
+  const GameObject* crossing = root.Find("PedestrianMarkers/ped_1_crossing");
+  ASSERT_NE(crossing, nullptr);
+  const auto* look = crossing->GetComponent<engine::MeshRenderer>();
+  ASSERT_NE(look, nullptr);
+  EXPECT_EQ(look->shape, engine::MeshShape::Crossing);
+  EXPECT_NEAR(look->size.z, 4.0f, 1e-4f);
+  ExpectNear(crossing->transform().Position(), {0.0f, 0.0f, 5.0f});
+  ExpectNear(crossing->transform().Forward(), {1.0f, 0.0f, 0.0f});
+  // Pedestrians that do not walk get no crossing.
+  engine::TemplateResult still = BuildBoard(Example(), "boards/still.json");
+  EXPECT_EQ(still.object->Find("PedestrianMarkers/ped_1_crossing"), nullptr);
 }
 
 TEST(BoardBuilderTest, RefusedFilesGiveOneMessageNamingTheFileAndThePath) {

@@ -92,6 +92,10 @@ TEST_F(BoardValidatorTest, EachBrokenBoardIsRefusedWithItsFault) {
        Board(
            R"({"name": "van", "position": [-5, 0.6, -6], "yaw": 0, "size": "Normal", "direction": "Forward", "waypoints": [[-5, 0.6, 26]]})"),
        "van leaves the roads"},
+      {"a vehicle parked under the top bar",
+       Board(
+           R"({"name": "van", "position": [0, 0.6, 10.5], "yaw": 0, "size": "Normal", "direction": "Forward", "waypoints": [[0, 0.6, 26]]})"),
+       "van is parked under the top bar"},
       {"two vehicles waiting for each other",
        Board(
            kVan,
