@@ -51,6 +51,7 @@ GameObject& GameObject::AddChild(std::string name) {
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child, size_t index) {
   child->parent_ = this;
   child->transform_.parent_ = &transform_;
+  child->transform_.Touch();
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
 }
@@ -71,6 +72,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
   list->erase(it);
   parent_ = nullptr;
   transform_.parent_ = nullptr;
+  transform_.Touch();
   return self;
 }
 

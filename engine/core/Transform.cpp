@@ -15,11 +15,17 @@ glm::vec3 SafeDivide(const glm::vec3& v, const glm::vec3& s) {
 
 }  // namespace
 
-void Transform::SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+void Transform::SetLocalRotation(const glm::quat& q) {
+  localRotation_ = glm::normalize(q);
+  Touch();
+}
 
 glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(localRotation_); }
 
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = Euler(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+  localRotation_ = Euler(degrees);
+  Touch();
+}
 
 glm::vec3 Transform::Position() const {
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -27,6 +33,7 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(const glm::vec3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Touch();
 }
 
 glm::quat Transform::Rotation() const {
@@ -36,6 +43,7 @@ glm::quat Transform::Rotation() const {
 void Transform::SetRotation(const glm::quat& q) {
   localRotation_ =
       parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * q) : glm::normalize(q);
+  Touch();
 }
 
 glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
@@ -84,6 +92,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
     SetRotation(r * Rotation());
   } else {
     localRotation_ = glm::normalize(localRotation_ * r);
+    Touch();
   }
 }
 
@@ -97,6 +106,7 @@ void Transform::CopyLocalPose(const Transform& other) {
   localPosition_ = other.localPosition_;
   localRotation_ = other.localRotation_;
   localScale_ = other.localScale_;
+  Touch();
 }
 
 }  // namespace engine

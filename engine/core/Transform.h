@@ -2,6 +2,8 @@
 // Position, rotation and scale of a game object, local to its parent and derived in the world.
 // The hierarchy itself lives in GameObject; a Transform only knows its parent's transform.
 
+#include <cstdint>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -20,11 +22,17 @@ class Transform {
   Transform* Parent() const { return parent_; }
 
   glm::vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    Touch();
+  }
   glm::quat LocalRotation() const { return localRotation_; }
   void SetLocalRotation(const glm::quat& q);
   glm::vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    Touch();
+  }
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -57,13 +65,26 @@ class Transform {
   // Copies the pose (used when cloning templates).
   void CopyLocalPose(const Transform& other);
 
+  // A stamp that grows whenever this transform's world pose may have changed: the latest change
+  // to it or to any of its parents, or a change of parent. Equal stamps: the same world pose (a
+  // cache of a world pose can be kept against it).
+  uint64_t ChangeStamp() const {
+    uint64_t stamp = stamp_;
+    for (const Transform* t = parent_; t; t = t->parent_) stamp = stamp > t->stamp_ ? stamp : t->stamp_;
+    return stamp;
+  }
+
  private:
   friend class GameObject;
+  void Touch() { stamp_ = ++changes_; }
+
+  static inline uint64_t changes_ = 0;  // changes to any transform so far
   GameObject* owner_;
   Transform* parent_ = nullptr;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  uint64_t stamp_ = ++changes_;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <box2d/b2_body.h>
+#include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_world.h>
@@ -111,7 +112,10 @@ PhysicsWorld::PhysicsWorld(World& world)
       contacts_(std::make_unique<detail::ContactQueue>()),
       b2world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))) {
   assert(!Find(world) && "a World has at most one PhysicsWorld");
-  b2world_->SetAllowSleeping(false);
+  // Bodies left alone for half a second sleep, so a board of parked vehicles costs the step
+  // almost nothing. A sleeping body still reports contacts with an awake one, and every way this
+  // world moves a body (its transform, a force, a velocity, a new collider) wakes it first.
+  b2world_->SetAllowSleeping(true);
   b2world_->SetContinuousPhysics(false);  // sensors never need time of impact
   b2world_->SetContactListener(contacts_.get());
   Registry().push_back(this);
@@ -175,7 +179,6 @@ PhysicsBody& PhysicsWorld::CreateBody(GameObject& object) {
   def.type = b2_staticBody;
   def.position = detail::ToPlane(pose.position);
   def.angle = detail::AngleOfYaw(pose.yaw);
-  def.allowSleep = false;  // a sleeping body stops reporting contacts
   def.userData.pointer = reinterpret_cast<uintptr_t>(&body);
   body.body = b2world_->CreateBody(&def);
   body.bodyX = def.position.x;
@@ -273,6 +276,7 @@ void PhysicsWorld::Attach(BoxCollider& collider) {
   FitShape(collider, body->scale);
   // Re-place the body so that the broad phase sees the fitted box.
   body->body->SetTransform(body->body->GetPosition(), body->body->GetAngle());
+  Wake(*body->body);
   ApplyMass(*body);
   FitHeights(collider, *body, collider.bottom_, collider.top_);
 }
@@ -293,6 +297,26 @@ void PhysicsWorld::Detach(BoxCollider& collider) {
   }
 }
 
+// A body that moved or changed shape must be awake for the next step to find its contacts
+// beginning and ending. A collider without a rigid body cannot be: the bodies it touches and the
+// bodies where it is now are woken instead.
+void PhysicsWorld::Wake(b2Body& b) {
+  if (b.GetType() != b2_staticBody) {
+    b.SetAwake(true);
+    return;
+  }
+  for (b2ContactEdge* e = b.GetContactList(); e; e = e->next) e->other->SetAwake(true);
+  struct Waker : b2QueryCallback {
+    bool ReportFixture(b2Fixture* f) override {
+      f->GetBody()->SetAwake(true);
+      return true;
+    }
+  } waker;
+  for (b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext()) {
+    for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) b2world_->QueryAABB(&waker, f->GetAABB(i));
+  }
+}
+
 void PhysicsWorld::Refit(BoxCollider& collider) {
   if (collider.physics_ != this) return;
   PhysicsBody& body = *collider.body_;
@@ -300,6 +324,7 @@ void PhysicsWorld::Refit(BoxCollider& collider) {
   // no longer overlaps.
   FitShape(collider, body.scale);
   body.body->SetTransform(body.body->GetPosition(), body.body->GetAngle());
+  Wake(*body.body);
   ApplyMass(body);
   FitHeights(collider, body, collider.bottom_, collider.top_);
 }
@@ -344,45 +369,61 @@ void PhysicsWorld::SyncTransforms() {
   for (auto& owned : bodies_) {
     PhysicsBody& body = *owned;
     b2Body* b = body.body;
-    const Pose pose = ReadTransform(*body.object);
-    const bool rescaled = pose.scale != body.scale;
-    if (rescaled) {
-      body.scale = pose.scale;
-      for (BoxCollider* c : body.colliders) FitShape(*c, body.scale);
-      ApplyMass(body);
-    }
-    // A frozen body is wherever its transform says. Any other body has its own pose, unless a
-    // script moved the transform since the last step: exact comparisons on purpose, as a
-    // transform that reads back what it read last time was not moved, and the body keeps its own
-    // (unrounded) pose.
     Rigidbody* rigidbody = body.rigidbody;
-    const bool frozen = rigidbody && rigidbody->IsFrozen();
-    const b2Vec2 plane = detail::ToPlane(pose.position);
-    const float angle = detail::AngleOfYaw(pose.yaw);
-    const bool moved =
-        frozen ? plane != b->GetPosition()
-               : pose.position.x != body.position.x || pose.position.z != body.position.z;
-    const bool turned = frozen ? angle != b->GetAngle() : pose.yaw != body.yaw;
-    if (moved || turned || rescaled) {
-      b->SetTransform(moved ? plane : b->GetPosition(), turned ? angle : b->GetAngle());
-    }
-    if (pose.position.y != body.position.y || rescaled) {
-      body.position.y = pose.position.y;
-      for (BoxCollider* c : body.colliders) FitHeights(*c, body, c->bottom_, c->top_);
-    }
-    body.position = pose.position;
-    body.yaw = pose.yaw;
+    // Neither the transform nor the body has moved since the last step: nothing to reconcile.
+    const uint64_t stamp = body.object->transform().ChangeStamp();
+    const bool untouched = stamp == body.stamp && b->GetPosition().x == body.bodyX &&
+                           b->GetPosition().y == body.bodyY && b->GetAngle() == body.bodyAngle;
+    body.stamp = stamp;
+    if (!untouched) Reconcile(body);
     if (rigidbody) {
       // Velocities are masked whenever they are set, so frozen axes are still here.
-      assert(rigidbody->Velocity() == rigidbody->FreeAxes(rigidbody->Velocity()));
-      const glm::vec3 force = rigidbody->FreeAxes(rigidbody->pendingForce_);
-      rigidbody->pendingForce_ = glm::vec3(0.0f);
-      if (force != glm::vec3(0.0f)) b->ApplyForceToCenter(detail::ToPlane(force), false);
+      assert(!b->IsAwake() || rigidbody->Velocity() == rigidbody->FreeAxes(rigidbody->Velocity()));
+      if (rigidbody->pendingForce_ != glm::vec3(0.0f)) {
+        const glm::vec3 force = rigidbody->FreeAxes(rigidbody->pendingForce_);
+        rigidbody->pendingForce_ = glm::vec3(0.0f);
+        if (force != glm::vec3(0.0f)) b->ApplyForceToCenter(detail::ToPlane(force), true);
+      }
     }
     body.bodyX = b->GetPosition().x;
     body.bodyY = b->GetPosition().y;
     body.bodyAngle = b->GetAngle();
   }
+}
+
+// Brings body and transform together: a script that moved the transform moves the body; a new
+// scale refits the shapes.
+void PhysicsWorld::Reconcile(PhysicsBody& body) {
+  b2Body* b = body.body;
+  const Pose pose = ReadTransform(*body.object);
+  const bool rescaled = pose.scale != body.scale;
+  if (rescaled) {
+    body.scale = pose.scale;
+    for (BoxCollider* c : body.colliders) FitShape(*c, body.scale);
+    ApplyMass(body);
+  }
+  // A frozen body is wherever its transform says. Any other body has its own pose, unless a
+  // script moved the transform since the last step: exact comparisons on purpose, as a
+  // transform that reads back what it read last time was not moved, and the body keeps its own
+  // (unrounded) pose.
+  Rigidbody* rigidbody = body.rigidbody;
+  const bool frozen = rigidbody && rigidbody->IsFrozen();
+  const b2Vec2 plane = detail::ToPlane(pose.position);
+  const float angle = detail::AngleOfYaw(pose.yaw);
+  const bool moved =
+      frozen ? plane != b->GetPosition()
+             : pose.position.x != body.position.x || pose.position.z != body.position.z;
+  const bool turned = frozen ? angle != b->GetAngle() : pose.yaw != body.yaw;
+  if (moved || turned || rescaled) {
+    b->SetTransform(moved ? plane : b->GetPosition(), turned ? angle : b->GetAngle());
+    Wake(*b);
+  }
+  if (pose.position.y != body.position.y || rescaled) {
+    body.position.y = pose.position.y;
+    for (BoxCollider* c : body.colliders) FitHeights(*c, body, c->bottom_, c->top_);
+  }
+  body.position = pose.position;
+  body.yaw = pose.yaw;
 }
 
 void PhysicsWorld::WriteBack() {
@@ -402,6 +443,7 @@ void PhysicsWorld::WriteBack() {
     const Pose pose = ReadTransform(*body.object);
     body.position = pose.position;
     body.yaw = pose.yaw;
+    body.stamp = t.ChangeStamp();
   }
 }
 

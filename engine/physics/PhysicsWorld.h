@@ -43,6 +43,7 @@
 #include "engine/core/FrameSystem.h"
 #include "engine/physics/RaycastHit.h"
 
+class b2Body;
 class b2World;
 
 namespace engine {
@@ -112,6 +113,8 @@ class PhysicsWorld : public FrameSystem {
   void FitShape(BoxCollider& collider, const glm::vec3& scale);
   void ReadPose(detail::PhysicsBody& body);
   void WriteBack();
+  void Reconcile(detail::PhysicsBody& body);
+  void Wake(b2Body& body);
   void DispatchContacts();
   bool IsLive(const BoxCollider& collider, uint64_t generation) const;
   void Deliver(const detail::ContactEvent& event, bool aHears);

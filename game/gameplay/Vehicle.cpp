@@ -202,7 +202,6 @@ void Vehicle::SetDust(bool on) {
 void Vehicle::Update() {
   GamePlayManager* gpm = GamePlayManager::Instance;
   if (canMove && !movementRestriction && gpm && gpm->rewinding && gpm->isTouchActive && !vehicleWaypoints.empty()) {
-    SetDust(true);
     const size_t index = std::min(static_cast<size_t>(std::max(currentWaypoint, 0)), vehicleWaypoints.size() - 1);
     MoveTowardsWaypoint(*vehicleWaypoints[index]);
     isRaycastHit = false;
@@ -211,11 +210,13 @@ void Vehicle::Update() {
       if (hit && hit->gameObject &&
           (hit->gameObject->CompareTag("Vehicle") || hit->gameObject->CompareTag("WalkingPeople"))) {
         isRaycastHit = true;
-        SetDust(false);
       }
     }
+    // Dust while driving, none while something is just ahead (set once: switching it on and off
+    // again in one frame would only restart and stop its particles unseen).
+    SetDust(!isRaycastHit);
   }
-  if (!coinSoundPlayed && IsObjectOutsideCameraView(transform().Position())) {
+  if (!coinSoundPlayed && OutsideCameraViewNow()) {
     coinSoundPlayed = true;
     PlayCoinSound();
     SetDust(true);
@@ -275,6 +276,24 @@ bool Vehicle::IsObjectOutsideCameraView(const glm::vec3& worldPosition) const {
   const glm::vec3 s = camera->WorldToScreenPoint(worldPosition);
   return s.x <= screenBorder || s.x >= static_cast<float>(camera->pixelWidth) || s.y < screenBorder ||
          s.y >= static_cast<float>(camera->pixelHeight);
+}
+
+bool Vehicle::OutsideCameraViewNow() {
+  const engine::Camera* camera = engine::Camera::Main(world());
+  if (!camera) return false;
+  ViewCheck now;
+  now.camera = camera;
+  now.stamp = transform().ChangeStamp();
+  now.cameraStamp = camera->transform().ChangeStamp();
+  now.orthographic = camera->orthographic;
+  now.orthographicSize = camera->orthographicSize;
+  now.fieldOfView = camera->fieldOfView;
+  now.pixelWidth = camera->pixelWidth;
+  now.pixelHeight = camera->pixelHeight;
+  if (now == lastViewCheck_) return lastViewCheck_.outside;
+  now.outside = IsObjectOutsideCameraView(transform().Position());
+  lastViewCheck_ = now;
+  return now.outside;
 }
 
 // --- sounds, coin, leaving ---------------------------------------------------------------------

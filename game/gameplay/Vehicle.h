@@ -140,6 +140,9 @@ class Vehicle : public engine::Component, public engine::ContactListener {
   void SetDust(bool on);
   void PlaySmoke();
   void Constrain(int constraints);
+  // IsObjectOutsideCameraView for the vehicle's own position, answered again only when the
+  // vehicle or the camera has moved or the camera's view has changed since the last answer.
+  bool OutsideCameraViewNow();
 
   engine::Rigidbody* rigidbody_ = nullptr;
   engine::BoxCollider* collider_ = nullptr;
@@ -147,6 +150,20 @@ class Vehicle : public engine::Component, public engine::ContactListener {
   engine::AudioSource* audioSource_ = nullptr;
   engine::Component* idleAnimation_ = nullptr;
   bool leaving_ = false;
+  struct ViewCheck {
+    const engine::Camera* camera = nullptr;
+    uint64_t stamp = 0, cameraStamp = 0;
+    bool orthographic = true;
+    float orthographicSize = 0.0f, fieldOfView = 0.0f;
+    int pixelWidth = 0, pixelHeight = 0;
+    bool outside = false;
+    bool operator==(const ViewCheck& o) const {
+      return camera == o.camera && stamp == o.stamp && cameraStamp == o.cameraStamp &&
+             orthographic == o.orthographic && orthographicSize == o.orthographicSize &&
+             fieldOfView == o.fieldOfView && pixelWidth == o.pixelWidth && pixelHeight == o.pixelHeight;
+    }
+  };
+  ViewCheck lastViewCheck_;
 };
 
 }  // namespace game

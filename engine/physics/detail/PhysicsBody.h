@@ -30,6 +30,8 @@ struct PhysicsBody {
   float bodyX = 0.0f;
   float bodyY = 0.0f;
   float bodyAngle = 0.0f;
+  // The transform's change stamp when it was last read or written here (0: never).
+  uint64_t stamp = 0;
 };
 
 }  // namespace detail

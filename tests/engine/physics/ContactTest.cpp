@@ -122,6 +122,61 @@ TEST_F(ContactTest, TransformWrittenInUpdateIsHeardBeforeUpdateOfTheNextFrame) {
             (Lines{"update @3", "a hears b (Vehicle) @4", "b hears a (Vehicle) @4", "update @4"}));
 }
 
+TEST_F(ContactTest, BodiesLeftAloneLongEnoughToRestStillMeetAndPart) {
+  // Everything stands still for two seconds first (long enough for a resting body to be put to
+  // sleep), then one side moves in and, later, out again.
+  enum class Move { Transform, Velocity, Grow };
+  struct Case {
+    const char* name;
+    bool moverHasRigidbody;
+    bool otherHasRigidbody;
+    Move move;
+  };
+  const Case cases[] = {
+      {"a parked vehicle driven into another", true, true, Move::Transform},
+      {"a collider-only object moved into a parked vehicle", false, true, Move::Transform},
+      {"a parked vehicle moved into a collider-only object", true, false, Move::Transform},
+      {"a free body pushed into a parked vehicle", true, true, Move::Velocity},
+      {"a parked vehicle whose box grows into another", true, true, Move::Grow},
+      {"a collider-only box that grows into a parked vehicle", false, true, Move::Grow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int constraints = c.move == Move::Velocity ? RigidbodyConstraints::None : RigidbodyConstraints::FreezeAll;
+    GameObject& mover = c.moverHasRigidbody ? Body("mover", {0, 0, 0}, constraints) : Box("mover", {0, 0, 0});
+    GameObject& other = c.otherHasRigidbody ? Body("other", {3, 0, 0}, RigidbodyConstraints::FreezeAll)
+                                            : Box("other", {3, 0, 0});
+    Listen(mover, "Vehicle");
+    Listen(other, "Vehicle");
+    Frames(400);
+    ASSERT_TRUE(Take().empty());
+    // In: the mover's box reaches 1.5 into the other's; out: back where it started.
+    auto move = [&](bool in) {
+      switch (c.move) {
+        case Move::Transform: mover.transform().SetPosition({in ? 2.5f : 0.0f, 0, 0}); break;
+        case Move::Velocity: {
+          Rigidbody& body = *mover.GetComponent<Rigidbody>();
+          body.SetVelocity({in ? 10.0f : -10.0f, 0, 0});
+          Frames(50);
+          body.SetVelocity(glm::vec3(0.0f));
+          break;
+        }
+        case Move::Grow: mover.GetComponent<BoxCollider>()->SetSize({in ? 6.0f : 1.0f, 1, 1}); break;
+      }
+      Frames(1);
+    };
+    move(true);
+    EXPECT_EQ(WithoutFrames(Take()), (Lines{"mover hears other (Vehicle)", "other hears mover (Vehicle)"}));
+    Frames(400);
+    move(false);
+    EXPECT_EQ(WithoutFrames(Take()), (Lines{"mover leaves other", "other leaves mover"}));
+    world.Destroy(mover);
+    world.Destroy(other);
+    Frames(1);
+    Take();
+  }
+}
+
 TEST_F(ContactTest, ContactBeginsAgainOnlyAfterSeparating) {
   GameObject& a = Body("a", {0, 0, 0}, RigidbodyConstraints::FreezeAll);
   Listen(a, "Vehicle");
