@@ -25,11 +25,17 @@
 // Ray casts see the colliders as the last step left them, plus changes made through the
 // colliders' setters; call SyncTransforms first to see transforms written since.
 //
-// Choices forced by Box2D's behaviour: every object with a Rigidbody is a dynamic body
-// with sleeping disabled (a body that is only teleported falls asleep and stops reporting
-// contacts, and two non-dynamic bodies never touch), and every fixture is a sensor (overlaps are
-// reported, never resolved). Collider-only objects are static bodies. Box2D pads polygons by
-// 1 cm, so two boxes count as touching from 2 cm apart; rays see the exact box.
+// Choices forced by Box2D's behaviour: every object with a Rigidbody is a dynamic body (two
+// non-dynamic bodies never touch), and every fixture is a sensor (overlaps are reported, never
+// resolved). Collider-only objects are static bodies. Box2D pads polygons by 1 cm, so two boxes
+// count as touching from 2 cm apart; rays see the exact box.
+//
+// A body left alone for half a second sleeps and costs the step nothing (a board of parked
+// vehicles). Box2D finds no contact between two sleeping bodies, nor for a body moved only by
+// teleporting, so every change made here wakes what it moves: a transform a script moved, a new
+// or resized collider, a force or velocity; a collider-only object wakes the bodies it touched and
+// those where it is now. A body whose transform has not changed since the last step (its change
+// stamp) is not read again.
 
 #include <cstddef>
 #include <cstdint>

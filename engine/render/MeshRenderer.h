@@ -20,7 +20,8 @@ enum class MeshShape {
   Person,   // a pedestrian
   Arrow,    // a flat direction arrow (its forward is the arrow's direction)
   Marker,   // a small flat disc
-  Crossing, // a flat zebra crossing: white bars across its length (its forward is the walk)
+  Crossing, // a flat zebra crossing: white bars across its length (its forward is the walk), its
+            // colour between them
 };
 
 class MeshRenderer : public Component {

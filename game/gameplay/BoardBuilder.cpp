@@ -468,7 +468,7 @@ constexpr std::array<glm::vec4, 4> kShirtColors = {{
 }};
 constexpr glm::vec4 kAsphalt{0.27f, 0.29f, 0.33f, 1.0f};
 constexpr float kTwoLaneWidth = 4.5f;  // a road this wide or wider has a lane each way
-constexpr glm::vec4 kCrossingColor{0.94f, 0.94f, 0.9f, 1.0f};
+constexpr glm::vec4 kCrossingColor = kAsphalt;  // between the bars
 constexpr float kCrossingWidth = 1.6f;  // along the road
 constexpr glm::vec4 kArrowColor{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kShadowColor{0.0f, 0.0f, 0.0f, 0.22f};

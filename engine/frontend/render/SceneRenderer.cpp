@@ -58,7 +58,8 @@ void main() {
 )";
 
 // Patterns: 1 road (edge lines, a dashed centre line when it has two lanes), 2 ground (large
-// faint tiles, so movement over it reads), 3 zebra crossing (bars 0.5 long every 1 along it).
+// faint tiles, so movement over it reads), 3 zebra crossing (white bars 0.5 long every 1 along it,
+// its own colour between them: the road's, so no fragment is discarded).
 constexpr const char* kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColor;
@@ -86,9 +87,7 @@ void main() {
     vec2 tile = floor(vLocal.xz / 4.0);
     c *= 1.0 - 0.035 * mod(tile.x + tile.y, 2.0);
   } else if (uPattern == 3) {
-    float bar = Band(fract(vLocal.z + 0.25), 0.0, 0.5);
-    if (bar < 0.01) discard;
-    c = mix(c, vec3(0.94, 0.94, 0.9), bar);
+    c = mix(c, vec3(0.94, 0.94, 0.9), Band(fract(vLocal.z + 0.25), 0.0, 0.5));
   }
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, uLight), 0.0);
