@@ -27,18 +27,32 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
   Touch();
 }
 
-glm::vec3 Transform::Position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+const Transform::WorldPose& Transform::CurrentWorldPose() const {
+  const uint64_t stamp = ChangeStamp();
+  if (world_.stamp != stamp) {
+    if (parent_) {
+      const WorldPose& up = parent_->CurrentWorldPose();
+      world_.position = parent_->TransformPoint(localPosition_);
+      world_.rotation = glm::normalize(up.rotation * localRotation_);
+      world_.lossyScale = up.lossyScale * localScale_;
+    } else {
+      world_.position = localPosition_;
+      world_.rotation = localRotation_;
+      world_.lossyScale = localScale_;
+    }
+    world_.stamp = stamp;
+  }
+  return world_;
 }
+
+glm::vec3 Transform::Position() const { return CurrentWorldPose().position; }
 
 void Transform::SetPosition(const glm::vec3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
   Touch();
 }
 
-glm::quat Transform::Rotation() const {
-  return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
-}
+glm::quat Transform::Rotation() const { return CurrentWorldPose().rotation; }
 
 void Transform::SetRotation(const glm::quat& q) {
   localRotation_ =
@@ -50,9 +64,7 @@ glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
 
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(Euler(degrees)); }
 
-glm::vec3 Transform::LossyScale() const {
-  return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
-}
+glm::vec3 Transform::LossyScale() const { return CurrentWorldPose().lossyScale; }
 
 glm::vec3 Transform::Forward() const { return Rotation() * kForward; }
 glm::vec3 Transform::Right() const { return Rotation() * kRight; }

@@ -77,6 +77,15 @@ class Transform {
  private:
   friend class GameObject;
   void Touch() { stamp_ = ++changes_; }
+  // The world pose as the functions above compute it, worked out again only when the change
+  // stamp has moved on (the same operations in the same order: the same values).
+  struct WorldPose {
+    uint64_t stamp = 0;  // 0: never worked out
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 lossyScale{1.0f};
+  };
+  const WorldPose& CurrentWorldPose() const;
 
   static inline uint64_t changes_ = 0;  // changes to any transform so far
   GameObject* owner_;
@@ -85,6 +94,7 @@ class Transform {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   uint64_t stamp_ = ++changes_;
+  mutable WorldPose world_;
 };
 
 }  // namespace engine

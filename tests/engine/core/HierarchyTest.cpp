@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/CloneMap.h"
@@ -72,6 +75,49 @@ TEST(Hierarchy, WorldPoseFollowsParentsAndReparentingKeepsIt) {
   EXPECT_EQ(world.ActiveScene().RootCount(), 3u);
   std::string why;
   EXPECT_TRUE(world.CheckInvariants(&why)) << why;
+}
+
+TEST(Hierarchy, AWorldPoseReadEarlierNeverGoesStale) {
+  // Each change is made after the grandchild's world pose was read, and the pose must then agree
+  // with the same pose worked out from scratch (a fresh chain of the same local poses).
+  World world;
+  GameObject& top = world.CreateObject("top");
+  GameObject& middle = top.AddChild("middle");
+  GameObject& leaf = middle.AddChild("leaf");
+  GameObject& elsewhere = world.CreateObject("elsewhere");
+  elsewhere.transform().SetPosition({0, 3, 0});
+  leaf.transform().SetLocalPosition({0, 0, 1});
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const std::vector<Change> changes = {
+      {"top moves", [&] { top.transform().SetPosition({5, 0, 0}); }},
+      {"top turns", [&] { top.transform().SetEulerAngles({0, 90, 0}); }},
+      {"top grows", [&] { top.transform().SetLocalScale({2, 2, 2}); }},
+      {"middle turns about its own axes", [&] { middle.transform().Rotate({0, 45, 0}); }},
+      {"middle takes another's pose", [&] { middle.transform().CopyLocalPose(elsewhere.transform()); }},
+      {"leaf moves", [&] { leaf.transform().Translate({1, 0, 0}); }},
+      {"middle changes parent", [&] { middle.SetParent(&elsewhere, false); }},
+      {"middle leaves its parent", [&] { middle.SetParent(nullptr, false); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    const Transform& t = leaf.transform();
+    (void)t.Position(), (void)t.Rotation(), (void)t.LossyScale();
+    c.apply();
+    World fresh;
+    GameObject* at = nullptr;
+    for (const Transform* chain : std::initializer_list<const Transform*>{middle.transform().Parent(), &middle.transform(), &t}) {
+      if (!chain) continue;
+      GameObject& o = at ? at->AddChild("o") : fresh.CreateObject("o");
+      o.transform().CopyLocalPose(*chain);
+      at = &o;
+    }
+    EXPECT_TRUE(Near(t.Position(), at->transform().Position()));
+    EXPECT_TRUE(Near(t.Forward(), at->transform().Forward()));
+    EXPECT_TRUE(Near(t.LossyScale(), at->transform().LossyScale()));
+  }
 }
 
 // A component that points at another object of its own template.
