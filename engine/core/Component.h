@@ -8,6 +8,7 @@
 //   OnDestroy  once, when it or its object is destroyed (only after Awake)
 // Components on templates (objects outside any scene) receive nothing until cloned into one.
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/routine/Routine.h"
@@ -67,6 +68,10 @@ class Component {
   bool enableDelivered_ = false;  // OnEnable ran and OnDisable has not yet
   bool startQueued_ = false;
   bool destroyRequested_ = false;
+  // The build of the world's update list that holds this component (0: none). A listed
+  // component keeps its place while disabled or inactive and is skipped by its flags, so
+  // switching it off and on again needs no new list.
+  uint64_t updateListBuild_ = 0;
 };
 
 }  // namespace engine

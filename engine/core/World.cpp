@@ -35,7 +35,9 @@ GameObject& World::CreateObject(std::string name) { return activeScene_->CreateO
 
 void World::Wake(Component& c) {
   if (c.destroyRequested_ || !c.owner_->ActiveInHierarchy()) return;
-  MarkStructureChanged();
+  // A started component comes back into Update; it needs a new list unless it is still in
+  // this one (in its place). One not started yet joins the list when it starts.
+  if (c.started_ && c.updateListBuild_ != updateListVersion_) MarkStructureChanged();
   if (!c.awoken_) {
     c.awoken_ = true;
     c.Awake();
@@ -64,7 +66,7 @@ void World::OnActivated(GameObject& object) {
 }
 
 void World::OnDeactivated(GameObject& object) {
-  MarkStructureChanged();
+  // The update list keeps the components of a deactivated object (their flags skip them).
   for (size_t i = 0; i < object.components_.size(); ++i) {
     Component& c = *object.components_[i];
     if (c.enableDelivered_) {
@@ -82,7 +84,6 @@ void World::OnDeactivated(GameObject& object) {
 void World::OnComponentAttached(Component& component) { Wake(component); }
 
 void World::OnComponentEnabledChanged(Component& c) {
-  MarkStructureChanged();
   if (!c.owner_->ActiveInHierarchy() || c.destroyRequested_) return;
   if (c.enabled_) {
     Wake(c);
@@ -110,10 +111,14 @@ const std::vector<Component*>& World::Updatables() {
   updateListVersion_ = structureVersion_;
   std::vector<Component*>& out = updateList_;
   out.clear();
-  auto visit = [&out](const GameObject& o, auto& self) -> void {
+  const uint64_t build = updateListVersion_;
+  auto visit = [&out, build](const GameObject& o, auto& self) -> void {
     if (!o.activeSelf_) return;
     for (const auto& c : o.components_) {
-      if (c->started_ && c->enableDelivered_) out.push_back(c.get());
+      if (c->started_ && c->enableDelivered_) {
+        c->updateListBuild_ = build;
+        out.push_back(c.get());
+      }
     }
     for (const auto& child : o.children_) self(*child, self);
   };

@@ -82,7 +82,8 @@ class World {
   void OnDeactivated(GameObject& object);  // object stopped being active in the hierarchy
   void OnComponentAttached(Component& component);
   void OnComponentEnabledChanged(Component& component);
-  // Something that decides who gets Update changed (activity, enabling, order, parents).
+  // Something that decides who gets Update changed (a start, a component back from being off
+  // that the list no longer holds, order, parents, destruction).
   void MarkStructureChanged() { ++structureVersion_; }
   // Destroys a scene's objects at once (scene unload).
   void DestroyAllIn(Scene& scene);
@@ -114,7 +115,8 @@ class World {
   std::vector<GameObject*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
   // Started, enabled components of active objects in update order; rebuilt only when the
-  // structure version moves, so a steady scene pays no tree walk per frame.
+  // structure version moves, so a steady scene pays no tree walk per frame. Components switched
+  // off since the build stay in it and are skipped by their flags.
   std::vector<Component*> updateList_;
   uint64_t structureVersion_ = 1;
   uint64_t updateListVersion_ = 0;

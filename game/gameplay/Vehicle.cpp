@@ -255,10 +255,21 @@ void Vehicle::RotateTowardsWaypoint(engine::Transform& waypoint) {
   const glm::vec3 to = waypoint.Position() - transform().Position();
   if (glm::dot(to, to) < 1e-12f) return;
   const float t = std::min(rotationSpeed * world().clock().DeltaTime(), 1.0f);
-  const glm::quat turned = engine::Slerp(transform().Rotation(), engine::LookRotation(to), t);
-  glm::vec3 e = engine::ToEuler(turned);
+  engine::Transform& self = transform();
+  Turn turn;
+  turn.from = self.Rotation();
+  turn.look = engine::LookRotation(to);
+  turn.parent = self.Parent() ? self.Parent()->Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  turn.t = t;
+  if (turn.t == lastTurn_.t && turn.from == lastTurn_.from && turn.look == lastTurn_.look &&
+      turn.parent == lastTurn_.parent && self.LocalRotation() == lastTurn_.localAfter) {
+    return;  // it would set the rotation it has
+  }
+  glm::vec3 e = engine::ToEuler(engine::Slerp(turn.from, turn.look, t));
   e.x = 0.0f;  // no pitch
-  transform().SetEulerAngles(e);
+  self.SetEulerAngles(e);
+  turn.localAfter = self.LocalRotation();
+  lastTurn_ = turn;
 }
 
 engine::Routine Vehicle::Align(int waypointIndex) {

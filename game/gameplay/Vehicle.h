@@ -164,6 +164,14 @@ class Vehicle : public engine::Component, public engine::ContactListener {
     }
   };
   ViewCheck lastViewCheck_;
+  // The last turn towards a waypoint: what it started from and what it left. The same start
+  // again gives the same result, so a vehicle that already faces its waypoint skips the work.
+  struct Turn {
+    glm::quat from{1.0f, 0.0f, 0.0f, 0.0f}, look{1.0f, 0.0f, 0.0f, 0.0f}, parent{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat localAfter{1.0f, 0.0f, 0.0f, 0.0f};
+    float t = -1.0f;
+  };
+  Turn lastTurn_;
 };
 
 }  // namespace game
