@@ -215,6 +215,12 @@ TEST(UpdateOrder, FollowsTheTreeAsItChanges) {
   world.Destroy(a);
   EXPECT_EQ(frame(), (Names{"b", "child", "a"})) << "destroyed at the end of the frame";
   EXPECT_EQ(frame(), (Names{"b", "child"}));
+  // Switched off while the list is rebuilt (a newcomer starts), then on again: back in its place.
+  bt.SetEnabled(false);
+  add(b, "b2");
+  EXPECT_EQ(frame(), (Names{"b2", "child"}));
+  bt.SetEnabled(true);
+  EXPECT_EQ(frame(), (Names{"b", "b2", "child"}));
 }
 
 }  // namespace
