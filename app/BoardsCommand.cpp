@@ -2,6 +2,7 @@
 
 #include "app/Arguments.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/boards/BoardGenerator.h"
@@ -38,26 +40,45 @@ bool WriteFile(const std::filesystem::path& file, const std::string& text) {
   return false;
 }
 
-// Writes every board of the shipped set, the manifest and the tutorial steps into `content`.
-int GenerateShipped(const std::filesystem::path& content) {
+// Writes every board of the shipped set, the manifest and the tutorial steps into `content`. The
+// boards are made on `jobs` threads: each depends on its own seed and parameters alone, so the
+// bytes are the same whatever the count.
+int GenerateShipped(const std::filesystem::path& content, int jobs) {
   namespace fs = std::filesystem;
+  const std::vector<game::PlannedBoard> plan = game::LevelPlan::ShippedSet();
+  struct Made {
+    std::optional<game::GeneratedBoard> board;
+    std::string error;
+  };
+  std::vector<Made> made(plan.size());
+  std::atomic<size_t> next{0};
+  auto work = [&plan, &made, &next] {
+    for (size_t i = next++; i < plan.size(); i = next++) {
+      if (plan[i].params) made[i].board = game::BoardGenerator(*plan[i].params).Generate(&made[i].error);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 1; t < jobs; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+
   std::vector<std::pair<std::string, std::string>> manifest;
   std::vector<game::TutorialEntry> tutorials;
   std::error_code ec;
   fs::create_directories(content / "boards", ec);
-  for (const game::PlannedBoard& planned : game::LevelPlan::ShippedSet()) {
+  for (size_t i = 0; i < plan.size(); ++i) {
+    const game::PlannedBoard& planned = plan[i];
     game::BoardDescription board;
     if (planned.params) {
-      std::string error;
-      auto made = game::BoardGenerator(*planned.params).Generate(&error);
-      if (!made) {
-        std::fprintf(stderr, "clearway boards generate: %s: %s\n", planned.address.c_str(), error.c_str());
+      const std::optional<game::GeneratedBoard>& generated = made[i].board;
+      if (!generated) {
+        std::fprintf(stderr, "clearway boards generate: %s: %s\n", planned.address.c_str(), made[i].error.c_str());
         return 1;
       }
-      board = made->board;
-      if (made->tutorial) tutorials.push_back({planned.address, *made->tutorial});
+      board = generated->board;
+      if (generated->tutorial) tutorials.push_back({planned.address, *generated->tutorial});
       std::printf("%-28s seed %-5llu layout %d\n", planned.path.c_str(),
-                  static_cast<unsigned long long>(planned.params->seed), made->attempt);
+                  static_cast<unsigned long long>(planned.params->seed), generated->attempt);
     } else {
       board = game::LevelPlan::FirstBoard();
       std::printf("%-28s made by hand\n", planned.path.c_str());
@@ -78,6 +99,8 @@ int Generate(int argc, char** argv) {
   game::GeneratorParams p;
   std::string out;
   bool shipped = false;
+  int jobs = 2;
+  bool jobsGiven = false;
   std::filesystem::path content = game::HeadlessGame::DefaultContentDir();
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -151,6 +174,11 @@ int Generate(int argc, char** argv) {
       }
     } else if (arg == "--shipped") {
       shipped = true;
+    } else if (arg == "--jobs") {
+      auto d = whole(1, 64);
+      if (!d) return Refuse("--jobs needs a count from 1 to 64");
+      jobs = static_cast<int>(*d);
+      jobsGiven = true;
     } else if (arg == "--planned") {
       auto v = value();
       if (!v) return Refuse("--planned needs a board of the shipped set, e.g. Level_12");
@@ -176,7 +204,8 @@ int Generate(int argc, char** argv) {
       return Refuse("generate: unknown option '" + arg + "'");
     }
   }
-  if (shipped) return GenerateShipped(content);
+  if (jobsGiven && !shipped) return Refuse("generate: --jobs is for --shipped");
+  if (shipped) return GenerateShipped(content, jobs);
   std::string error;
   auto board = game::BoardGenerator(p).Generate(&error);
   if (!board) {

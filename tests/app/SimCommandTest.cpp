@@ -1,46 +1,21 @@
 // The sim command as tools use it: the binary, its output and its exit codes.
 
-#include <array>
+#include <algorithm>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/json/Json.h"
+#include "tests/app/CommandRun.h"
 
 namespace {
 
-struct SimRun {
-  std::string out;
-  std::string err;
-  int status = -1;
-};
+using SimRun = clearway_test::CommandRun;
 
-// Each test has a stderr file of its own: ctest runs them side by side.
-std::string ErrFile() {
-  return "/tmp/clearway-sim-" + std::to_string(::getpid()) + "-" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".err";
-}
-
-SimRun Sim(const std::string& args) {
-  const std::string command = std::string(CLEARWAY_BINARY) + " sim " + args + " 2>" + ErrFile();
-  SimRun r;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  if (FILE* err = fopen(ErrFile().c_str(), "r")) {
-    for (int c; (c = fgetc(err)) != EOF;) r.err.push_back(static_cast<char>(c));
-    fclose(err);
-  }
-  std::remove(ErrFile().c_str());
-  return r;
-}
+SimRun Sim(const std::string& args) { return clearway_test::RunClearway("sim " + args); }
 
 std::vector<nlohmann::ordered_json> Lines(const std::string& out) {
   std::vector<nlohmann::ordered_json> lines;

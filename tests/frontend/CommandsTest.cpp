@@ -1,7 +1,6 @@
 // The window's, autoplay's and screenshot's command lines, through the binary: what they print,
 // their exit codes, and that refused input changes nothing.
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,21 +8,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/app/CommandRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CommandRun {
-  std::string out;
-  std::string err;
-  int status = -1;
-};
+using clearway_test::CommandRun;
 
 std::string Scratch(const std::string& what) {
   return (fs::temp_directory_path() / ("clearway-commands-" + std::to_string(::getpid()) + "-" +
@@ -31,32 +27,11 @@ std::string Scratch(const std::string& what) {
       .string();
 }
 
-// `env` goes before the binary (e.g. "env -u DISPLAY"); arguments are passed through the shell.
 CommandRun Clearway(const std::string& args, const std::string& env = "") {
-  const std::string errFile = Scratch(".err");
-  const std::string command = env + " " + CLEARWAY_BINARY + " " + args + " 2>" + errFile;
-  CommandRun r;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errFile);
-  std::stringstream text;
-  text << err.rdbuf();
-  r.err = text.str();
-  fs::remove(errFile);
-  return r;
+  return clearway_test::RunClearway(args, env);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::stringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+std::vector<std::string> Lines(const std::string& text) { return clearway_test::LinesOf(text); }
 
 TEST(AutoplayCommand, PrintsOneLinePerLevelAndWinsTheFirstBoard) {
   const CommandRun r = Clearway("autoplay --levels 1-2");
