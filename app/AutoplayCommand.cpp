@@ -110,7 +110,7 @@ std::optional<std::vector<game::BoardTap>> PlanTaps(const std::string& address, 
   const game::BlockingRelation relation(model);
   const game::BoardSolver solver(relation);
   const game::BoardSolver::Options solverOptions =
-      game::BoardValidator::SolverOptionsFor(loaded->tutorial ? &*loaded->tutorial : nullptr, loaded->board);
+      game::BoardValidator::SolverOptionsFor(*loaded);
   const int firstTap =
       placedFrame + static_cast<int>(std::ceil(solverOptions.firstTap / dt - 1e-9)) - provedPlacement;
   const game::BoardSolution solution = solver.Solve(solverOptions, nullptr, firstTap);

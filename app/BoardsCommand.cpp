@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -268,6 +269,21 @@ game::BoardValidator::Options ValidatorOptions() {
   return o;
 }
 
+// Loads the target, works out its blocking relation and solves it (the tutorial's guided taps
+// first), then hands both to `use`; false, with `error`, when the board cannot be loaded.
+bool WithSolution(const game::BoardValidator& validator, const game::BoardValidator::Target& target,
+                  std::string* error,
+                  const std::function<void(const game::BlockingRelation&, const game::BoardSolution&)>& use) {
+  const std::optional<game::BoardValidator::LoadedBoard> loaded = validator.Load(target, error);
+  if (!loaded) return false;
+  game::BoardModelSettings settings;
+  settings.levelNumber = target.level;
+  const game::BoardModel model(loaded->board, settings);
+  const game::BlockingRelation relation(model);
+  use(relation, game::BoardSolver(relation).Solve(game::BoardValidator::SolverOptionsFor(*loaded)));
+  return true;
+}
+
 int Solve(int argc, char** argv) {
   const game::BoardValidator validator(ValidatorOptions());
   Selection s;
@@ -276,25 +292,21 @@ int Solve(int argc, char** argv) {
   if (s.targets.size() != 1) return Refuse("solve takes one BOARD");
   const game::BoardValidator::Target& t = s.targets.front();
   std::string error;
-  const std::optional<game::BoardValidator::LoadedBoard> loaded = validator.Load(t, &error);
-  if (!loaded) return Refuse(error);
-  game::BoardModelSettings settings;
-  settings.levelNumber = t.level;
-  const game::BoardModel model(loaded->board, settings);
-  const game::BlockingRelation relation(model);
-  const game::BoardSolver solver(relation);
-  const game::BoardSolution solution = solver.Solve(
-      game::BoardValidator::SolverOptionsFor(loaded->tutorial ? &*loaded->tutorial : nullptr, loaded->board));
-  if (!solution.solved) {
-    std::printf("%s: unsolvable: %s\n", t.label.c_str(), solution.message.c_str());
-    return 1;
-  }
-  for (const game::BoardTap& tap : solution.taps) {
-    if (tap.hollowCar)
-      std::printf("# %s is sent with the Hollow Car armed (the sim cannot arm it)\n", tap.vehicle.c_str());
-  }
-  std::printf("%s\n", solution.SimArguments().c_str());
-  return 0;
+  int status = 0;
+  const bool loaded =
+      WithSolution(validator, t, &error, [&](const game::BlockingRelation&, const game::BoardSolution& solution) {
+        if (!solution.solved) {
+          std::printf("%s: unsolvable: %s\n", t.label.c_str(), solution.message.c_str());
+          status = 1;
+          return;
+        }
+        for (const game::BoardTap& tap : solution.taps) {
+          if (tap.hollowCar)
+            std::printf("# %s is sent with the Hollow Car armed (the sim cannot arm it)\n", tap.vehicle.c_str());
+        }
+        std::printf("%s\n", solution.SimArguments().c_str());
+      });
+  return loaded ? status : Refuse(error);
 }
 
 int Validate(int argc, char** argv) {
@@ -328,18 +340,11 @@ int Stats(int argc, char** argv) {
   std::printf("%s\n", game::BoardStats::Header().c_str());
   for (const game::BoardValidator::Target& t : s.targets) {
     std::string error;
-    const std::optional<game::BoardValidator::LoadedBoard> loaded = validator.Load(t, &error);
-    if (!loaded) {
-      std::printf("%-19s %s\n", t.label.c_str(), error.c_str());
-      continue;
-    }
-    game::BoardModelSettings settings;
-    settings.levelNumber = t.level;
-    const game::BoardModel model(loaded->board, settings);
-    const game::BlockingRelation relation(model);
-    const game::BoardSolution solution = game::BoardSolver(relation).Solve(
-        game::BoardValidator::SolverOptionsFor(loaded->tutorial ? &*loaded->tutorial : nullptr, loaded->board));
-    std::printf("%s\n", game::BoardStats::Row(t.label, game::BoardStats::Measure(relation, &solution)).c_str());
+    const bool loaded =
+        WithSolution(validator, t, &error, [&t](const game::BlockingRelation& relation, const game::BoardSolution& solution) {
+          std::printf("%s\n", game::BoardStats::Row(t.label, game::BoardStats::Measure(relation, &solution)).c_str());
+        });
+    if (!loaded) std::printf("%-19s %s\n", t.label.c_str(), error.c_str());
   }
   return 0;
 }

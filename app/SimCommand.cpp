@@ -65,24 +65,6 @@ std::optional<int> ParseInt(const std::string& text) {
   }
 }
 
-// The level number a catalogue address stands for ("Level_12" → 12, "Level_B3" → 20, ...).
-std::optional<int> LevelOfAddress(const std::string& address) {
-  const std::string prefix = game::LevelController::kAddressFolder + "Level_";
-  if (address.rfind(prefix, 0) != 0) return std::nullopt;
-  const std::string rest = address.substr(prefix.size());
-  if (rest == "tut_1") return game::GameConstant::HollowcarUnlockat;
-  if (rest == "tut_2") return game::GameConstant::UnlockDoubleRoadat;
-  if (rest == "tut_3") return game::GameConstant::Walkingcharactertut;
-  if (!rest.empty() && rest[0] == 'B') {
-    const std::optional<int> k = ParseInt(rest.substr(1));
-    for (int n = 1; k && n <= 100; ++n) {
-      if (game::BossBoardNumber(n) == *k) return n;
-    }
-    return std::nullopt;
-  }
-  return ParseInt(rest);
-}
-
 // Numbers in the event stream are rounded so the text is stable across platforms' last digits.
 // `scale` is a power of ten: 1e6 keeps microseconds. Dividing (not multiplying by 1e-6) gives the
 // double nearest to the decimal, which prints as that decimal.
@@ -177,7 +159,7 @@ int RunSim(int argc, char** argv) {
   std::string address = o.board;
   int level = 1;
   if (headless.catalogue().Has(o.board)) {
-    level = LevelOfAddress(o.board).value_or(1);
+    level = game::LevelController::LevelOfAddress(o.board).value_or(1);
   } else if (fs::is_regular_file(o.board)) {
     address = "file:" + o.board;
     std::string error;
@@ -292,10 +274,7 @@ int RunSim(int argc, char** argv) {
     if (!o.seconds) {
       if (endedAt && now >= *endedAt + kAfterTheEnd - 1e-9) break;
       if (!endedAt && loaded && nextTap == o.taps.size() && now >= lastTapTime) {
-        bool settled = gpm && gpm->rewinding && !game::GamePlayManager::movingVehicleWillCollide;
-        for (game::Vehicle* v : world.FindObjectsOfType<game::Vehicle>()) settled = settled && !v->canMove;
-        for (game::VehicleRewind* r : world.FindObjectsOfType<game::VehicleRewind>()) settled = settled && !r->isRewinding;
-        if (settled) break;
+        if (game::GamePlayManager::Settled(world)) break;
       }
     }
   }

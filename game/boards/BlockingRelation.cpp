@@ -49,17 +49,18 @@ bool SeenByRays(const BoardModel::Car& v, const FootprintBox& other) {
 }  // namespace
 
 BlockingRelation::Kind BlockingRelation::Classify(const BoardModel::Car& v, const FootprintBox& other,
-                                                  std::string* why) {
+                                                  std::string* why, int* contactFrame) {
   auto fault = [why](const char* what) {
     if (why) *why = what;
     return Kind::Fault;
   };
   const bool onRoute = OnRoute(v, other);
   const bool seen = SeenByRays(v, other);
-  const bool hit = v.motion.FirstOverlap(other.Grown(kContact), 1) >= 0;
+  const int contact = v.motion.FirstOverlap(other.Grown(kContact), 1);
   if (onRoute) {
     if (!seen) return fault("stands on its route where its prediction does not look");
-    if (!hit) return fault("stands on its route but is never touched");
+    if (contact < 0) return fault("stands on its route but is never touched");
+    if (contactFrame) *contactFrame = contact;
     return Kind::Blocked;
   }
   if (seen) return fault("is seen by its prediction beyond a corner, where it never drives");
@@ -96,11 +97,12 @@ BlockingRelation::BlockingRelation(const BoardModel& model) : model_(&model) {
     for (size_t j = 0; j < n; ++j) {
       if (i == j) continue;
       std::string why;
-      switch (Classify(cars[i], cars[j].parked, &why)) {
+      int contact = -1;
+      switch (Classify(cars[i], cars[j].parked, &why, &contact)) {
         case Kind::Blocked:
           blockers_[i].push_back(j);
           dependents_[j].push_back(i);
-          contactFrames_[i].push_back(cars[i].motion.FirstOverlap(cars[j].parked.Grown(kContact), 1));
+          contactFrames_[i].push_back(contact);
           break;
         case Kind::Fault:
           faults_.push_back({cars[i].name, cars[j].name, cars[i].name + ": " + cars[j].name + " " + why});

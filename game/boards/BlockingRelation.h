@@ -37,8 +37,10 @@ class BlockingRelation {
   explicit BlockingRelation(const BoardModel& model);
 
   // What `other`'s parked footprint is to `mover`; `why` says what is wrong with a fault, as a
-  // phrase about the other ("stands beside its route, ...").
-  static Kind Classify(const BoardModel::Car& mover, const FootprintBox& other, std::string* why = nullptr);
+  // phrase about the other ("stands beside its route, ..."), and `contactFrame` the frame of the
+  // mover's motion that first touches a blocker.
+  static Kind Classify(const BoardModel::Car& mover, const FootprintBox& other, std::string* why = nullptr,
+                       int* contactFrame = nullptr);
   // Whether a pedestrian walking `strip` could hide a blocker from one of `mover`'s rays: it
   // crosses a ray in front of a box in `blockers`.
   static bool Shadows(const BoardModel::Car& mover, const std::vector<FootprintBox>& blockers,

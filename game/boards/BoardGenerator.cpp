@@ -151,9 +151,19 @@ std::optional<GeneratedBoard> BoardGenerator::Attempt(uint64_t seed, float fileS
     return rest;
   };
   const std::vector<size_t> free = solver.FreeVehicles(std::vector<bool>(model.Cars().size(), true));
+  // A power-up tutorial: nothing can be tapped until the power-up is used; then only `lead`, which
+  // the hand shows; after it every vehicle.
+  auto ledByPowerUp = [&t, &all, &allBut](const std::string& teaches, const std::string& powerUp,
+                                           const std::string& lead) {
+    t.teaches = teaches;
+    t.powerUp = powerUp;
+    t.collidersOff = all;
+    t.hands = {{"hand_1", lead, false}};
+    t.powerUpStep = TutorialPowerUpStep{"hand_1", lead, all};
+    t.steps = {{lead, {}, {"hand_1"}, allBut({lead}), {}}};
+  };
   if (p.tutorial == GeneratorParams::Tutorial::HollowCar) {
-    // Nothing can be tapped until the Hollow Car is armed; then only the most hemmed-in vehicle,
-    // which drives through what stands in its way; after it every vehicle can be tapped.
+    // The Hollow Car sends the most hemmed-in vehicle through what stands in its way.
     std::string hemmed;
     size_t most = 0;
     for (size_t i = 0; i < model.Cars().size(); ++i) {
@@ -166,13 +176,8 @@ std::optional<GeneratedBoard> BoardGenerator::Attempt(uint64_t seed, float fileS
       *why = "no vehicle waits for another: nothing for the Hollow Car to do";
       return std::nullopt;
     }
-    t.teaches = "HollowCar";
-    t.powerUp = "HollowCar";
+    ledByPowerUp("HollowCar", "HollowCar", hemmed);
     t.hollowCar = hemmed;
-    t.collidersOff = all;
-    t.hands = {{"hand_1", hemmed, false}};
-    t.powerUpStep = TutorialPowerUpStep{"hand_1", hemmed, all};
-    t.steps = {{hemmed, {}, {"hand_1"}, allBut({hemmed}), {}}};
   } else if (p.tutorial == GeneratorParams::Tutorial::Pedestrians) {
     // Pedestrian Vanish clears the crossings; then the hand shows a vehicle free at the start whose
     // way out crosses a walk (the first such in the solution).
@@ -187,12 +192,7 @@ std::optional<GeneratedBoard> BoardGenerator::Attempt(uint64_t seed, float fileS
       *why = "no vehicle free at the start crosses a walk";
       return std::nullopt;
     }
-    t.teaches = "Pedestrians";
-    t.powerUp = "PedestrianVanish";
-    t.collidersOff = all;
-    t.hands = {{"hand_1", crossing, false}};
-    t.powerUpStep = TutorialPowerUpStep{"hand_1", crossing, all};
-    t.steps = {{crossing, {}, {"hand_1"}, allBut({crossing}), {}}};
+    ledByPowerUp("Pedestrians", "PedestrianVanish", crossing);
   } else {
     // Double road: the hand leads through the first two vehicles of the solution, one at a time.
     const std::string first = solution.taps.at(0).vehicle, second = solution.taps.at(1).vehicle;

@@ -82,12 +82,7 @@ BoardModel::BoardModel(const BoardDescription& board, const BoardModelSettings& 
       Walker w;
       w.name = p.name;
       w.motion = PedestrianMotion(p.start, p.end, p.walkingSpeed, p.delayAtEndPoint, settings.loadFrame, settings.dt);
-      const glm::vec2 a = Ground(p.start), b = Ground(p.end);
-      const glm::vec2 mid = (a + b) * 0.5f;
-      const glm::vec2 along = b - a;
-      const float len = glm::length(along);
-      w.strip = {mid, len > 0 ? along / len : glm::vec2(0, 1), PedestrianMotion::kRadius,
-                 len * 0.5f + PedestrianMotion::kRadius};
+      w.strip = PedestrianMotion::Strip(Ground(p.start), Ground(p.end));
       walkers_.push_back(std::move(w));
     }
   }

@@ -4,6 +4,7 @@
 // standard distributions are not specified bit for bit).
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace game {
@@ -19,6 +20,7 @@ class BoardRandom {
   double Uniform();                 // [0, 1)
   float Range(float lo, float hi);  // [lo, hi)
   int Int(int lo, int hi);          // [lo, hi], lo when the range is empty
+  size_t Index(size_t count) { return static_cast<size_t>(Int(0, static_cast<int>(count) - 1)); }  // [0, count)
   bool Chance(double p);
 
  private:

@@ -94,17 +94,6 @@ UIManager::LevelOutcome BoardRun::Outcome() const {
   return UIManager::Instance ? UIManager::Instance->outcome : UIManager::LevelOutcome::Playing;
 }
 
-bool BoardRun::Settled() const {
-  const GamePlayManager* gpm = GamePlayManager::Instance;
-  if (!gpm || !gpm->rewinding || GamePlayManager::movingVehicleWillCollide) return false;
-  engine::World& world = game_->world();
-  for (Vehicle* v : world.FindObjectsOfType<Vehicle>()) {
-    if (v->canMove) return false;
-  }
-  for (VehicleRewind* r : world.FindObjectsOfType<VehicleRewind>()) {
-    if (r->isRewinding) return false;
-  }
-  return true;
-}
+bool BoardRun::Settled() const { return GamePlayManager::Settled(game_->world()); }
 
 }  // namespace game

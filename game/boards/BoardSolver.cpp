@@ -92,6 +92,27 @@ bool BoardSolver::ClearOfPedestrians(size_t i, int tapFrame, int until, int hold
   return true;
 }
 
+std::string BoardSolver::CycleFrom(size_t start, const std::vector<bool>& present) const {
+  // Follow present blockers until one comes round again.
+  const auto& cars = model_->Cars();
+  std::vector<size_t> path{start};
+  std::set<size_t> seen{start};
+  for (;;) {
+    const std::vector<size_t>& blockers = relation_->Blockers(path.back());
+    const auto next = std::find_if(blockers.begin(), blockers.end(), [&present](size_t b) { return present[b]; });
+    if (next == blockers.end()) return "";
+    if (seen.count(*next)) {
+      std::string cycle = ": ";
+      for (auto it = std::find(path.begin(), path.end(), *next); it != path.end(); ++it) {
+        cycle += cars[*it].name + " waits for ";
+      }
+      return cycle + cars[*next].name;
+    }
+    seen.insert(*next);
+    path.push_back(*next);
+  }
+}
+
 int BoardSolver::FlightBound(size_t i, int from, const std::vector<InFlight>& moving) const {
   int frame = from;
   for (const InFlight& f : moving) {
@@ -171,29 +192,7 @@ BoardSolution BoardSolver::Solve(const Options& options, const std::vector<bool>
       }
       if (!pick) {
         for (size_t i : left) solution.stuck.push_back(cars[i].name);
-        // Name a cycle: follow present blockers until one comes round again.
-        std::vector<size_t> path{left.front()};
-        std::set<size_t> seen{left.front()};
-        for (;;) {
-          size_t next = BlockingRelation::npos;
-          for (size_t b : relation_->Blockers(path.back())) {
-            if (present[b]) {
-              next = b;
-              break;
-            }
-          }
-          if (next == BlockingRelation::npos) break;
-          if (seen.count(next)) {
-            std::string cycle;
-            auto at = std::find(path.begin(), path.end(), next);
-            for (auto it = at; it != path.end(); ++it) cycle += cars[*it].name + " waits for ";
-            solution.message = "no order clears the board: " + cycle + cars[next].name;
-            break;
-          }
-          seen.insert(next);
-          path.push_back(next);
-        }
-        if (solution.message.empty()) solution.message = "no order clears the board";
+        solution.message = "no order clears the board" + CycleFrom(left.front(), present);
         return solution;
       }
       candidates = {*pick};

@@ -82,6 +82,8 @@ class BoardSolver {
   int LastConflict(size_t earlier, size_t later) const;
 
  private:
+  // ": a waits for b waits for a" for a cycle of present blockers reached from `start`, or empty.
+  std::string CycleFrom(size_t start, const std::vector<bool>& present) const;
   bool ClearOfPedestrians(size_t i, int tapFrame, int until, int holdFrames, float clearance) const;
 
   const BlockingRelation* relation_;

@@ -81,13 +81,20 @@ std::vector<float> ExpectedTurns(DirectionType type) {
 }
 
 bool OnRoad(const BoardDescription& b, glm::vec2 p) {
-  for (const RoadDescription& r : b.roads) {
-    const float s = std::sin(glm::radians(r.yaw)), c = std::cos(glm::radians(r.yaw));
-    const glm::vec2 d = p - r.center;
-    const float across = d.x * c - d.y * s, along = d.x * s + d.y * c;
-    if (std::abs(across) <= r.size.x * 0.5f + 0.01f && std::abs(along) <= r.size.y * 0.5f + 0.01f) return true;
+  return std::any_of(b.roads.begin(), b.roads.end(), [p](const RoadDescription& r) {
+    return FootprintBox::Facing(r.center, r.yaw, r.size.x, r.size.y).Grown(0.01f).Contains(p);
+  });
+}
+
+// Writes all of `text` to `fd`; false when the pipe breaks.
+bool WriteAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
   }
-  return false;
+  return true;
 }
 
 // The house rules a board file must keep besides the format.
@@ -331,13 +338,7 @@ ProbeResult ForkProbe(BoardRun& run, const BoardModel& model, const BlockingRela
   if (pid == 0) {
     close(fds[0]);
     const ProbeResult r = RunProbe(run, model, relation, solver, p, present, moving, finish);
-    const std::string text = std::string(r.ran ? "1" : "0") + r.fault;
-    ssize_t written = 0;
-    while (written < static_cast<ssize_t>(text.size())) {
-      const ssize_t w = write(fds[1], text.data() + written, text.size() - static_cast<size_t>(written));
-      if (w <= 0) break;
-      written += w;
-    }
+    WriteAll(fds[1], std::string(r.ran ? "1" : "0") + r.fault);
     _exit(0);
   }
   close(fds[1]);
@@ -404,35 +405,11 @@ std::string BoardCheck::Line() const {
                 label.c_str(), ok ? "ok" : "FAIL", f.vehicles, f.smaller, f.normal, f.bigger, f.pedestrians, f.chain,
                 f.freeAtStart, taps, movesLeft, simSeconds, predictions, transient, probes);
   std::string line = buf;
-  if (!faults.empty()) line += "\n    " + faults.front();
-  for (size_t i = 1; i < faults.size(); ++i) line += "\n    " + faults[i];
+  for (const std::string& fault : faults) line += "\n    " + fault;
   return line;
 }
 
 BoardValidator::BoardValidator(const Options& options) : options_(options) {}
-
-std::optional<int> BoardValidator::LevelOfAddress(const std::string& address) {
-  const std::string prefix = LevelController::kAddressFolder + "Level_";
-  if (address.rfind(prefix, 0) != 0) return std::nullopt;
-  const std::string rest = address.substr(prefix.size());
-  if (rest == "tut_1") return GameConstant::HollowcarUnlockat;
-  if (rest == "tut_2") return GameConstant::UnlockDoubleRoadat;
-  if (rest == "tut_3") return GameConstant::Walkingcharactertut;
-  auto number = [](const std::string& s) -> std::optional<int> {
-    if (s.empty() || s.size() > 5 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-      return std::nullopt;
-    }
-    return std::stoi(s);
-  };
-  if (!rest.empty() && rest[0] == 'B') {
-    const std::optional<int> k = number(rest.substr(1));
-    for (int n = 1; k && n <= 200; ++n) {
-      if (BossBoardNumber(n) == *k) return n;
-    }
-    return std::nullopt;
-  }
-  return number(rest);
-}
 
 BoardSolver::Options BoardValidator::SolverOptionsFor(const TutorialDescription* tutorial,
                                                       const BoardDescription& board) {
@@ -469,7 +446,7 @@ std::vector<BoardValidator::Target> BoardValidator::ManifestTargets(std::string*
     t.address = address;
     t.label = address.substr(address.rfind('/') + 1);
     t.file = options_.contentDir / *catalogue.PathOf(address);
-    t.level = LevelOfAddress(address).value_or(3);
+    t.level = LevelController::LevelOfAddress(address).value_or(3);
     targets.push_back(t);
   }
   return targets;
@@ -723,13 +700,7 @@ std::vector<BoardCheck> BoardValidator::ValidateAll(const std::vector<Target>& t
       if (pid == 0) {
         close(fds[0]);
         for (size_t i = static_cast<size_t>(w); i < targets.size(); i += static_cast<size_t>(jobs)) {
-          const std::string line = Json{{"index", i}, {"check", ToJson(Validate(targets[i]))}}.dump() + "\n";
-          size_t done = 0;
-          while (done < line.size()) {
-            const ssize_t n = write(fds[1], line.data() + done, line.size() - done);
-            if (n <= 0) _exit(1);
-            done += static_cast<size_t>(n);
-          }
+          if (!WriteAll(fds[1], Json{{"index", i}, {"check", ToJson(Validate(targets[i]))}}.dump() + "\n")) _exit(1);
         }
         _exit(0);
       }

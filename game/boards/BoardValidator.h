@@ -77,10 +77,11 @@ class BoardValidator {
   std::vector<BoardCheck> ValidateAll(const std::vector<Target>& targets,
                                       const std::function<void(const BoardCheck&)>& each = nullptr) const;
 
-  // The level number an address stands for ("Level_12" 12, "Level_B3" 20, "Level_tut_1" 15).
-  static std::optional<int> LevelOfAddress(const std::string& address);
   // The solver's options for a board: its tutorial's guided taps and Hollow Car.
   static BoardSolver::Options SolverOptionsFor(const TutorialDescription* tutorial, const BoardDescription& board);
+  static BoardSolver::Options SolverOptionsFor(const LoadedBoard& loaded) {
+    return SolverOptionsFor(loaded.tutorial ? &*loaded.tutorial : nullptr, loaded.board);
+  }
 
   // The tutorials file of the content folder (none when it is missing); `error` when it is bad.
   std::optional<std::vector<TutorialEntry>> ReadTutorials(std::string* error) const;

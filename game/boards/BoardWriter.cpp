@@ -15,6 +15,12 @@ std::string Vec(const glm::vec3& v) {
 }
 std::string Vec(const glm::vec2& v) { return "[" + BoardWriter::Number(v.x) + ", " + BoardWriter::Number(v.y) + "]"; }
 
+std::string Join(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& p : parts) out += (out.empty() ? "" : ", ") + p;
+  return out;
+}
+
 std::string HexByte(float v) {
   char buf[4];
   std::snprintf(buf, sizeof buf, "%02x", static_cast<int>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255.0f)));
@@ -53,16 +59,8 @@ std::string BoardWriter::BoardText(const BoardDescription& b) {
   if (t.smallerVehicleColliderSize) sizes.push_back("\"Smaller\": " + Vec(*t.smallerVehicleColliderSize));
   if (t.normalVehicleColliderSize) sizes.push_back("\"Normal\": " + Vec(*t.normalVehicleColliderSize));
   if (t.biggerVehicleColliderSize) sizes.push_back("\"Bigger\": " + Vec(*t.biggerVehicleColliderSize));
-  if (!sizes.empty()) {
-    std::string s;
-    for (const std::string& x : sizes) s += (s.empty() ? "" : ", ") + x;
-    tuning.push_back("\"colliderSizes\": {" + s + "}");
-  }
-  if (!tuning.empty()) {
-    std::string s;
-    for (const std::string& x : tuning) s += (s.empty() ? "" : ", ") + x;
-    out += "  \"tuning\": {" + s + "},\n";
-  }
+  if (!sizes.empty()) tuning.push_back("\"colliderSizes\": {" + Join(sizes) + "}");
+  if (!tuning.empty()) out += "  \"tuning\": {" + Join(tuning) + "},\n";
   if (!b.roads.empty()) {
     out += "  \"roads\": [\n";
     for (size_t i = 0; i < b.roads.size(); ++i) {

@@ -109,32 +109,23 @@ std::vector<PlannedBoard> LevelPlan::ShippedSet() {
     set.push_back(
         {folder + "Level_B" + std::to_string(k), "boards/level_b" + std::to_string(k) + ".json", level, true, p});
   }
-  // The tutorials: small boards that leave room for the lesson.
-  GeneratorParams hollow = Ordinary(kHollowCarLevel);
-  hollow.seed = 9001;
-  hollow.vehicles = 8;
-  hollow.chain = 3;
-  hollow.pedestrians = 0;
-  hollow.doubleRoad = false;
-  hollow.tutorial = GeneratorParams::Tutorial::HollowCar;
-  GeneratorParams roads = Ordinary(kDoubleRoadLevel);
-  roads.seed = 9002;
-  roads.vehicles = 9;
-  roads.chain = 3;
-  roads.pedestrians = 0;
-  roads.doubleRoad = true;
-  roads.uTurns = 0.35f;
-  roads.tutorial = GeneratorParams::Tutorial::DoubleRoad;
-  GeneratorParams walkers = Ordinary(kPedestrianLevel);
-  walkers.seed = 9003;
-  walkers.vehicles = 8;
-  walkers.chain = 3;
-  walkers.pedestrians = 2;
-  walkers.doubleRoad = false;
-  walkers.tutorial = GeneratorParams::Tutorial::Pedestrians;
-  set.push_back({folder + "Level_tut_1", "boards/level_tut_1.json", kHollowCarLevel, false, hollow});
-  set.push_back({folder + "Level_tut_2", "boards/level_tut_2.json", kDoubleRoadLevel, false, roads});
-  set.push_back({folder + "Level_tut_3", "boards/level_tut_3.json", kPedestrianLevel, false, walkers});
+  // The tutorials: small boards (a chain of 3) that leave room for the lesson.
+  auto tutorial = [&set, &folder](int number, int level, GeneratorParams::Tutorial kind, int vehicles,
+                                  int pedestrians, bool doubleRoad) -> GeneratorParams& {
+    GeneratorParams p = Ordinary(level);
+    p.seed = 9000 + static_cast<uint64_t>(number);
+    p.vehicles = vehicles;
+    p.chain = 3;
+    p.pedestrians = pedestrians;
+    p.doubleRoad = doubleRoad;
+    p.tutorial = kind;
+    const std::string n = std::to_string(number);
+    set.push_back({folder + "Level_tut_" + n, "boards/level_tut_" + n + ".json", level, false, p});
+    return *set.back().params;
+  };
+  tutorial(1, kHollowCarLevel, GeneratorParams::Tutorial::HollowCar, 8, 0, false);
+  tutorial(2, kDoubleRoadLevel, GeneratorParams::Tutorial::DoubleRoad, 9, 0, true).uTurns = 0.35f;
+  tutorial(3, kPedestrianLevel, GeneratorParams::Tutorial::Pedestrians, 8, 2, false);
   return set;
 }
 

@@ -2,6 +2,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/math/Vector.h"
+
 namespace game {
 namespace {
 constexpr double kTimeEpsilon = 1e-9;  // as the engine's routine scheduler
@@ -20,10 +22,7 @@ PedestrianMotion::PedestrianMotion(const glm::vec3& start, const glm::vec3& end,
 }
 
 void PedestrianMotion::Step(const glm::vec3& target) const {
-  const glm::vec3 d = target - position_;
-  const float len = glm::length(d);
-  const float step = speed_ * static_cast<float>(dt_);
-  position_ = len <= step ? target : position_ + d / len * step;
+  position_ = engine::MoveTowards(position_, target, speed_ * static_cast<float>(dt_));
 }
 
 void PedestrianMotion::Extend(int frame) const {
@@ -45,6 +44,12 @@ void PedestrianMotion::Extend(int frame) const {
     }
     positions_.push_back({position_.x, position_.z});
   }
+}
+
+FootprintBox PedestrianMotion::Strip(glm::vec2 a, glm::vec2 b) {
+  const glm::vec2 along = b - a;
+  const float len = glm::length(along);
+  return {(a + b) * 0.5f, len > 0 ? along / len : glm::vec2(0, 1), kRadius, len * 0.5f + kRadius};
 }
 
 glm::vec2 PedestrianMotion::PositionAt(int frame) const {

@@ -9,6 +9,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "game/boards/FootprintBox.h"
+
 namespace game {
 
 class PedestrianMotion {
@@ -22,6 +24,9 @@ class PedestrianMotion {
 
   // The pedestrian's collider fits in a circle this wide around its position (a 0.44 square).
   static constexpr float kRadius = 0.32f;
+
+  // Everything the collider can cover on a walk between `a` and `b` (x, z).
+  static FootprintBox Strip(glm::vec2 a, glm::vec2 b);
 
  private:
   void Extend(int frame) const;

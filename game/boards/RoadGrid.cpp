@@ -161,7 +161,7 @@ bool RoadGrid::PickRoute(const Lane& lane, float along, bool plus, DirectionType
     }
   }
   if (fit.empty()) return false;
-  const VehicleDescription& pick = *fit[static_cast<size_t>(rng.Int(0, static_cast<int>(fit.size()) - 1))];
+  const VehicleDescription& pick = *fit[rng.Index(fit.size())];
   out.position = pick.position;
   out.yaw = pick.yaw;
   out.direction = pick.direction;

@@ -1,177 +1,110 @@
 #include "game/boards/TutorialData.h"
 
 #include <algorithm>
-#include <functional>
 #include <set>
 
+#include "game/gameplay/StrictJson.h"
+
 namespace game {
+
+// The tutorials file through the content files' strict reader (game/gameplay/StrictJson.h), in the
+// manner of the board file: unknown keys refused, the first fault wins and names its place.
+namespace strict_json {
+
+bool Read(const Json& j, TutorialHand& out, const std::string& path, Context& ctx);
+bool Read(const Json& j, TutorialStep& out, const std::string& path, Context& ctx);
+bool Read(const Json& j, TutorialPowerUpStep& out, const std::string& path, Context& ctx);
+bool Read(const Json& j, TutorialDescription& out, const std::string& path, Context& ctx);
+bool Read(const Json& j, TutorialEntry& out, const std::string& path, Context& ctx);
+
 namespace {
 
-using engine::Json;
+const char* NotEmpty(const std::string& s) { return s.empty() ? "must not be empty" : nullptr; }
+const char* FormatOne(const int& format) {
+  return format == TutorialData::kFormat ? nullptr : "unsupported format (the tools read format 1)";
+}
 
-// A strict reader in the manner of the board reader: one line per key, unknown keys refused, the
-// first fault wins and names its place in the document.
-class Reader {
- public:
-  explicit Reader(std::string* fault) : fault_(fault) {}
-  bool Failed() const { return !fault_->empty(); }
-  bool Fail(const std::string& path, const std::string& what) {
-    if (fault_->empty()) *fault_ = path + ": " + what;
-    return false;
-  }
-
-  bool Object(const Json& j, const std::string& path, const std::vector<std::string>& keys,
-              const std::vector<std::string>& required) {
-    if (Failed()) return false;
-    if (!j.is_object()) return Fail(path, std::string("expected an object, found ") + j.type_name());
-    for (const auto& [key, value] : j.items()) {
-      if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-        std::string expected;
-        for (const std::string& k : keys) expected += (expected.empty() ? "" : ", ") + k;
-        return Fail(path + "." + key, "unknown key (expected one of: " + expected + ")");
-      }
-    }
-    for (const std::string& k : required) {
-      if (!j.contains(k)) return Fail(path + "." + k, "required key is missing");
-    }
-    return true;
-  }
-  bool String(const Json& j, const std::string& path, std::string& out) {
-    if (Failed()) return false;
-    if (!j.is_string() || j.get_ref<const std::string&>().empty()) {
-      return Fail(path, std::string("expected a non-empty string, found ") + (j.is_string() ? "\"\"" : j.type_name()));
-    }
-    out = j.get<std::string>();
-    return true;
-  }
-  bool Bool(const Json& j, const std::string& path, bool& out) {
-    if (Failed()) return false;
-    if (!j.is_boolean()) return Fail(path, std::string("expected true or false, found ") + j.type_name());
-    out = j.get<bool>();
-    return true;
-  }
-  bool Strings(const Json& j, const std::string& path, std::vector<std::string>& out) {
-    if (Failed()) return false;
-    if (!j.is_array()) return Fail(path, std::string("expected an array of names, found ") + j.type_name());
-    out.clear();
-    for (size_t i = 0; i < j.size(); ++i) {
-      std::string s;
-      if (!String(j[i], path + "[" + std::to_string(i) + "]", s)) return false;
-      out.push_back(s);
-    }
-    return true;
-  }
-  bool OneOf(const std::string& value, const std::string& path, const std::vector<std::string>& allowed) {
-    if (Failed()) return false;
-    if (std::find(allowed.begin(), allowed.end(), value) != allowed.end()) return true;
-    std::string list;
-    for (const std::string& a : allowed) list += (list.empty() ? "" : ", ") + a;
-    return Fail(path, "unknown value \"" + value + "\" (expected " + list + ")");
-  }
-
- private:
-  std::string* fault_;
-};
-
-bool ReadTutorial(const Json& j, const std::string& path, TutorialDescription& t, Reader& r) {
-  if (!r.Object(j, path, {"teaches", "powerUp", "hollowCar", "collidersOff", "hands", "steps", "powerUpStep"},
-                {"teaches"})) {
-    return false;
-  }
-  r.String(j["teaches"], path + ".teaches", t.teaches);
-  r.OneOf(t.teaches, path + ".teaches", {"HollowCar", "DoubleRoad", "Pedestrians"});
-  if (j.contains("powerUp")) {
-    std::string p;
-    r.String(j["powerUp"], path + ".powerUp", p);
-    r.OneOf(p, path + ".powerUp", {"HollowCar", "PedestrianVanish"});
-    t.powerUp = p;
-  }
-  if (j.contains("hollowCar")) {
-    std::string v;
-    r.String(j["hollowCar"], path + ".hollowCar", v);
-    t.hollowCar = v;
-  }
-  if (j.contains("collidersOff")) r.Strings(j["collidersOff"], path + ".collidersOff", t.collidersOff);
-  if (j.contains("hands")) {
-    const Json& hands = j["hands"];
-    if (!hands.is_array()) return r.Fail(path + ".hands", std::string("expected an array, found ") + hands.type_name());
-    for (size_t i = 0; i < hands.size(); ++i) {
-      const std::string p = path + ".hands[" + std::to_string(i) + "]";
-      TutorialHand h;
-      if (!r.Object(hands[i], p, {"name", "pointsAt", "active"}, {"name", "pointsAt"})) return false;
-      r.String(hands[i]["name"], p + ".name", h.name);
-      r.String(hands[i]["pointsAt"], p + ".pointsAt", h.pointsAt);
-      if (hands[i].contains("active")) r.Bool(hands[i]["active"], p + ".active", h.active);
-      t.hands.push_back(h);
-    }
-  }
-  if (j.contains("steps")) {
-    const Json& steps = j["steps"];
-    if (!steps.is_array()) return r.Fail(path + ".steps", std::string("expected an array, found ") + steps.type_name());
-    for (size_t i = 0; i < steps.size(); ++i) {
-      const std::string p = path + ".steps[" + std::to_string(i) + "]";
-      const Json& s = steps[i];
-      TutorialStep step;
-      if (!r.Object(s, p, {"vehicle", "turnOn", "turnOff", "collidersOn", "collidersOff"}, {"vehicle"})) return false;
-      r.String(s["vehicle"], p + ".vehicle", step.vehicle);
-      if (s.contains("turnOn")) r.Strings(s["turnOn"], p + ".turnOn", step.turnOn);
-      if (s.contains("turnOff")) r.Strings(s["turnOff"], p + ".turnOff", step.turnOff);
-      if (s.contains("collidersOn")) r.Strings(s["collidersOn"], p + ".collidersOn", step.collidersOn);
-      if (s.contains("collidersOff")) r.Strings(s["collidersOff"], p + ".collidersOff", step.collidersOff);
-      t.steps.push_back(step);
-    }
-  }
-  if (j.contains("powerUpStep")) {
-    const Json& e = j["powerUpStep"];
-    const std::string p = path + ".powerUpStep";
-    TutorialPowerUpStep step;
-    if (!r.Object(e, p, {"stepObject", "colliderOn", "collidersOnWhenDone"}, {"stepObject"})) return false;
-    r.String(e["stepObject"], p + ".stepObject", step.stepObject);
-    if (e.contains("colliderOn")) {
-      std::string v;
-      r.String(e["colliderOn"], p + ".colliderOn", v);
-      step.colliderOn = v;
-    }
-    if (e.contains("collidersOnWhenDone")) {
-      r.Strings(e["collidersOnWhenDone"], p + ".collidersOnWhenDone", step.collidersOnWhenDone);
-    }
-    t.powerUpStep = step;
-  }
-  return !r.Failed();
+bool OneOf(const std::string& value, const std::string& path, const std::vector<std::string>& allowed, Context& ctx) {
+  if (std::find(allowed.begin(), allowed.end(), value) != allowed.end()) return true;
+  std::string list;
+  for (const std::string& a : allowed) list += (list.empty() ? "" : ", ") + a;
+  return ctx.Fail(path, "unknown value \"" + value + "\" (expected " + list + ")");
 }
 
 }  // namespace
 
-std::optional<std::vector<TutorialEntry>> TutorialData::Read(const Json& doc, const std::string& fileLabel,
+bool Read(const Json& j, TutorialHand& out, const std::string& path, Context& ctx) {
+  ObjectReader r(j, path, ctx);
+  r.Required("name", out.name, NotEmpty);
+  r.Required("pointsAt", out.pointsAt, NotEmpty);
+  r.Optional("active", out.active);
+  r.Finish();
+  return !ctx.Failed();
+}
+
+bool Read(const Json& j, TutorialStep& out, const std::string& path, Context& ctx) {
+  ObjectReader r(j, path, ctx);
+  r.Required("vehicle", out.vehicle, NotEmpty);
+  r.Optional("turnOn", out.turnOn);
+  r.Optional("turnOff", out.turnOff);
+  r.Optional("collidersOn", out.collidersOn);
+  r.Optional("collidersOff", out.collidersOff);
+  r.Finish();
+  return !ctx.Failed();
+}
+
+bool Read(const Json& j, TutorialPowerUpStep& out, const std::string& path, Context& ctx) {
+  ObjectReader r(j, path, ctx);
+  r.Required("stepObject", out.stepObject, NotEmpty);
+  r.Optional("colliderOn", out.colliderOn, NotEmpty);
+  r.Optional("collidersOnWhenDone", out.collidersOnWhenDone);
+  r.Finish();
+  return !ctx.Failed();
+}
+
+bool Read(const Json& j, TutorialDescription& out, const std::string& path, Context& ctx) {
+  ObjectReader r(j, path, ctx);
+  r.Required("teaches", out.teaches, NotEmpty);
+  r.Optional("powerUp", out.powerUp, NotEmpty);
+  r.Optional("hollowCar", out.hollowCar, NotEmpty);
+  r.Optional("collidersOff", out.collidersOff);
+  r.Optional("hands", out.hands);
+  r.Optional("steps", out.steps);
+  r.Optional("powerUpStep", out.powerUpStep);
+  r.Finish();
+  if (ctx.Failed()) return false;
+  if (!OneOf(out.teaches, Key(path, "teaches"), {"HollowCar", "DoubleRoad", "Pedestrians"}, ctx)) return false;
+  return !out.powerUp || OneOf(*out.powerUp, Key(path, "powerUp"), {"HollowCar", "PedestrianVanish"}, ctx);
+}
+
+bool Read(const Json& j, TutorialEntry& out, const std::string& path, Context& ctx) {
+  ObjectReader r(j, path, ctx);
+  r.Required("address", out.address, NotEmpty);
+  r.Required("tutorial", out.tutorial);
+  r.Finish();
+  return !ctx.Failed();
+}
+
+}  // namespace strict_json
+
+std::optional<std::vector<TutorialEntry>> TutorialData::Read(const engine::Json& doc, const std::string& fileLabel,
                                                              std::string* error) {
-  std::string fault;
-  Reader r(&fault);
+  using namespace strict_json;
+  Context ctx;
   std::vector<TutorialEntry> entries;
-  if (r.Object(doc, "", {"format", "tutorials"}, {"format", "tutorials"})) {
-    if (!doc["format"].is_number_integer() || doc["format"].get<long long>() != kFormat) {
-      r.Fail("format", "unsupported format (the tools read format 1)");
-    } else if (!doc["tutorials"].is_array()) {
-      r.Fail("tutorials", std::string("expected an array, found ") + doc["tutorials"].type_name());
-    } else {
-      std::set<std::string> addresses;
-      const Json& list = doc["tutorials"];
-      for (size_t i = 0; i < list.size() && !r.Failed(); ++i) {
-        const std::string p = "tutorials[" + std::to_string(i) + "]";
-        TutorialEntry e;
-        if (!r.Object(list[i], p, {"address", "tutorial"}, {"address", "tutorial"})) break;
-        r.String(list[i]["address"], p + ".address", e.address);
-        if (!r.Failed() && !addresses.insert(e.address).second) {
-          r.Fail(p + ".address", "the address \"" + e.address + "\" is listed twice");
-        }
-        ReadTutorial(list[i]["tutorial"], p + ".tutorial", e.tutorial, r);
-        entries.push_back(e);
-      }
+  int format = 0;
+  ObjectReader r(doc, "", ctx);
+  r.Required("format", format, FormatOne);
+  r.Required("tutorials", entries);
+  r.Finish();
+  std::set<std::string> addresses;
+  for (size_t i = 0; i < entries.size() && !ctx.Failed(); ++i) {
+    if (!addresses.insert(entries[i].address).second) {
+      ctx.Fail(Key(Index("tutorials", i), "address"), "the address \"" + entries[i].address + "\" is listed twice");
     }
   }
-  // Paths start with a dot when they begin at the top: drop it.
-  if (!fault.empty() && fault[0] == '.') fault.erase(0, 1);
-  if (!fault.empty()) {
-    if (error) *error = fileLabel + ": " + fault;
+  if (ctx.Failed()) {
+    if (error) *error = ctx.Message(fileLabel);
     return std::nullopt;
   }
   return entries;

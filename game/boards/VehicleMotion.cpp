@@ -6,19 +6,13 @@
 #include <glm/geometric.hpp>
 
 #include "engine/math/Rotation.h"
+#include "engine/math/Vector.h"
 
 namespace game {
 namespace {
 
 // As the engine's clock compares times: a wait is over a hair early rather than a frame late.
 constexpr double kTimeEpsilon = 1e-9;
-
-glm::vec3 MoveTowards(const glm::vec3& from, const glm::vec3& to, float maxStep) {
-  const glm::vec3 d = to - from;
-  const float len = glm::length(d);
-  if (len <= maxStep || len == 0.0f) return to;
-  return from + d / len * maxStep;
-}
 
 float YawOf(const glm::quat& rotation) {
   const glm::vec3 f = rotation * engine::kForward;
@@ -60,7 +54,7 @@ VehicleMotion::VehicleMotion(const glm::vec3& position, float yawDegrees, const 
     const glm::vec3& w = waypoints[std::min(current, waypoints.size() - 1)];
     const glm::vec3 offset = w - pose.position;
     if (glm::dot(offset, offset) > settings.stoppingDistance && !reached) {
-      pose.position = MoveTowards(pose.position, {w.x, y0, w.z}, step);
+      pose.position = engine::MoveTowards(pose.position, {w.x, y0, w.z}, step);
       const glm::vec3 to = w - pose.position;
       if (glm::dot(to, to) >= 1e-12f) {
         glm::vec3 e = engine::ToEuler(engine::Slerp(pose.rotation, engine::LookRotation(to), turn));

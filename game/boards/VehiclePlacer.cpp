@@ -11,6 +11,8 @@ namespace game {
 namespace {
 
 constexpr float kParkingGap = 0.35f;  // between two parked vehicles
+constexpr Vehicle::VehicleSize kSizes[] = {Vehicle::VehicleSize::Smaller, Vehicle::VehicleSize::Normal,
+                                           Vehicle::VehicleSize::Bigger};
 
 glm::vec2 HalfSize(Vehicle::VehicleSize size) { return BoardModel::ColliderSize(BoardTuning{}, size) * 0.5f; }
 
@@ -33,8 +35,7 @@ std::optional<PedestrianDescription> VehiclePlacer::WalkAt(const RoadGrid::Road&
       return std::nullopt;
     }
   }
-  strip = {(a + b) * 0.5f, glm::normalize(b - a), PedestrianMotion::kRadius,
-           glm::length(b - a) * 0.5f + PedestrianMotion::kRadius};
+  strip = PedestrianMotion::Strip(a, b);
   PedestrianDescription w;
   const bool flip = rng_.Chance(0.5);
   w.start = {flip ? b.x : a.x, 0.0f, flip ? b.y : a.y};
@@ -62,7 +63,7 @@ bool VehiclePlacer::WalkClear(const FootprintBox& strip) const {
 void VehiclePlacer::ReserveWalks(int count) {
   for (int tries = 0; tries < 300 && static_cast<int>(walks_.size()) < count; ++tries) {
     const RoadGrid::Road& road =
-        grid_.roads[static_cast<size_t>(rng_.Int(0, static_cast<int>(grid_.roads.size()) - 1))];
+        grid_.roads[rng_.Index(grid_.roads.size())];
     const float lo = road.vertical ? grid_.zLo : -grid_.xHalf, hi = road.vertical ? grid_.zHi : grid_.xHalf;
     FootprintBox strip;
     if (auto w = WalkAt(road, std::round(rng_.Range(lo + 1.5f, hi - 1.5f) * 4.0f) / 4.0f, strip)) {
@@ -87,7 +88,7 @@ void VehiclePlacer::RefillWalks(int count) {
   }
   if (placed_.empty()) return;
   for (int tries = 0; tries < 600 && static_cast<int>(walks_.size()) < count; ++tries) {
-    const Placed& v = placed_[static_cast<size_t>(rng_.Int(0, static_cast<int>(placed_.size()) - 1))];
+    const Placed& v = placed_[rng_.Index(placed_.size())];
     std::vector<std::pair<glm::vec2, glm::vec2>> points;  // on the board: (point, direction)
     for (size_t s = 0; s + 1 < v.car.route.size(); ++s) {
       const glm::vec2 a0 = v.car.route[s], b0 = v.car.route[s + 1];
@@ -98,7 +99,7 @@ void VehiclePlacer::RefillWalks(int count) {
       }
     }
     if (points.empty()) continue;
-    const auto [q, dir] = points[static_cast<size_t>(rng_.Int(0, static_cast<int>(points.size()) - 1))];
+    const auto [q, dir] = points[rng_.Index(points.size())];
     const bool vertical = std::abs(dir.y) > 0.5f;
     const RoadGrid::Road* road = nullptr;
     for (const RoadGrid::Road& r : grid_.roads) {
@@ -110,6 +111,7 @@ void VehiclePlacer::RefillWalks(int count) {
     if (w && WalkClear(strip)) {
       walks_.push_back(*w);
       strips_.push_back(strip);
+      crossed_.push_back(true);  // it lies on v's route
     }
   }
   for (size_t i = 0; i < walks_.size(); ++i) walks_[i].name = "ped_" + std::to_string(i + 1);
@@ -118,13 +120,12 @@ void VehiclePlacer::RefillWalks(int count) {
 Vehicle::VehicleSize VehiclePlacer::DrawSize() {
   // Until every size class is on the board, one that is missing: every board shows all three.
   std::vector<Vehicle::VehicleSize> missing;
-  for (Vehicle::VehicleSize size :
-       {Vehicle::VehicleSize::Smaller, Vehicle::VehicleSize::Normal, Vehicle::VehicleSize::Bigger}) {
+  for (Vehicle::VehicleSize size : kSizes) {
     if (std::none_of(placed_.begin(), placed_.end(), [size](const Placed& e) { return e.desc.size == size; })) {
       missing.push_back(size);
     }
   }
-  if (!missing.empty()) return missing[static_cast<size_t>(rng_.Int(0, static_cast<int>(missing.size()) - 1))];
+  if (!missing.empty()) return missing[rng_.Index(missing.size())];
   const float total = p_.smaller + p_.normal + p_.bigger;
   const float x = rng_.Range(0.0f, total);
   if (x < p_.smaller) return Vehicle::VehicleSize::Smaller;
@@ -148,7 +149,7 @@ std::optional<VehiclePlacer::Candidate> VehiclePlacer::On(const RoadGrid::Lane& 
   std::vector<bool> headings;
   if (lane.plus) headings.push_back(true);
   if (lane.minus) headings.push_back(false);
-  bool plus = headings[static_cast<size_t>(rng_.Int(0, static_cast<int>(headings.size()) - 1))];
+  bool plus = headings[rng_.Index(headings.size())];
   if (preferPlus && (*preferPlus ? lane.plus : lane.minus)) plus = *preferPlus;
   Candidate c;
   c.halfLength = HalfSize(size).y;
@@ -195,7 +196,7 @@ std::optional<VehiclePlacer::Candidate> VehiclePlacer::DeepStart() {
     if (l.vertical) lanes.push_back(&l);
   }
   if (lanes.empty()) return std::nullopt;
-  const RoadGrid::Lane& lane = *lanes[static_cast<size_t>(rng_.Int(0, static_cast<int>(lanes.size()) - 1))];
+  const RoadGrid::Lane& lane = *lanes[rng_.Index(lanes.size())];
   const Vehicle::VehicleSize size = DrawSize();
   const float hl = HalfSize(size).y;
   const bool plus = lane.plus && (!lane.minus || rng_.Chance(0.5));
@@ -254,7 +255,7 @@ std::optional<VehiclePlacer::Candidate> VehiclePlacer::OnRouteOf(size_t target, 
     }
   }
   if (points.empty()) return std::nullopt;
-  const auto [q, segment, crossing] = points[static_cast<size_t>(rng_.Int(0, static_cast<int>(points.size()) - 1))];
+  const auto [q, segment, crossing] = points[rng_.Index(points.size())];
   const glm::vec2 dir = glm::normalize(t.route[segment + 1] - t.route[segment]);
   const bool vertical = std::abs(dir.y) > 0.5f;
   const float offset = std::round(rng_.Range(-0.6f, 0.6f) * half.y * 4.0f) / 4.0f;
@@ -317,10 +318,9 @@ bool VehiclePlacer::Fits(const Candidate& c, BoardModel::Car& car, std::vector<s
 }
 
 void VehiclePlacer::Add(const Candidate& c, BoardModel::Car car, const std::vector<size_t>& blocks) {
-  Placed p{c.desc, std::move(car), {}, 0, 1};
+  Placed p{c.desc, std::move(car), {}, 1};
   for (size_t i : blocks) {
     placed_[i].blockers.push_back(placed_.size());
-    placed_[i].blockerCount++;
     p.up = std::max(p.up, placed_[i].up + 1);
   }
   longest_ = std::max(longest_, p.up);
@@ -334,7 +334,7 @@ bool VehiclePlacer::PlaceOne() {
   std::vector<size_t> frees;
   std::vector<size_t> tails;  // the free vehicles at the foot of the longest chains
   for (size_t i = 0; i < placed_.size(); ++i) {
-    if (placed_[i].blockerCount == 0) {
+    if (placed_[i].blockers.empty()) {
       ++freeNow;
       frees.push_back(i);
       if (placed_[i].up > tailUp) {
@@ -357,10 +357,10 @@ bool VehiclePlacer::PlaceOne() {
       // Towards the longest chain while it is short of the aim, else anywhere.
       const bool chainMove = longest_ < p_.chain && rng_.Chance(0.8);
       size_t target = chainMove && !tails.empty()
-                          ? tails[static_cast<size_t>(rng_.Int(0, static_cast<int>(tails.size()) - 1))]
-                          : static_cast<size_t>(rng_.Int(0, static_cast<int>(placed_.size()) - 1));
+                          ? tails[rng_.Index(tails.size())]
+                          : rng_.Index(placed_.size());
       if (!chainMove && !frees.empty() && rng_.Chance(0.7)) {
-        target = frees[static_cast<size_t>(rng_.Int(0, static_cast<int>(frees.size()) - 1))];
+        target = frees[rng_.Index(frees.size())];
       }
       c = OnRouteOf(target, chainMove);
     } else {
@@ -373,7 +373,7 @@ bool VehiclePlacer::PlaceOne() {
     int via = 1, freed = 0;
     for (size_t i : blocks) {
       via = std::max(via, placed_[i].up + 1);
-      if (placed_[i].blockerCount == 0) ++freed;
+      if (placed_[i].blockers.empty()) ++freed;
     }
     double score = rng_.Uniform();
     const bool extends = longest_ < p_.chain && via > longest_;
@@ -415,8 +415,7 @@ bool VehiclePlacer::PlaceOne() {
   std::vector<Vehicle::VehicleSize> sizes;
   if (!best) {
     sizes.push_back(DrawSize());
-    for (Vehicle::VehicleSize s :
-         {Vehicle::VehicleSize::Smaller, Vehicle::VehicleSize::Normal, Vehicle::VehicleSize::Bigger}) {
+    for (Vehicle::VehicleSize s : kSizes) {
       if (s != sizes.front()) sizes.push_back(s);
     }
   }
@@ -440,7 +439,7 @@ bool VehiclePlacer::PlaceOne() {
       }
     }
     for (size_t i = all.size(); i > 1; --i)
-      std::swap(all[i - 1], all[static_cast<size_t>(rng_.Int(0, static_cast<int>(i) - 1))]);
+      std::swap(all[i - 1], all[rng_.Index(i)]);
     for (const Candidate& c : all) {
       BoardModel::Car car;
       std::vector<size_t> blocks;

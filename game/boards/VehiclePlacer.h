@@ -25,7 +25,6 @@ class VehiclePlacer {
     VehicleDescription desc;
     BoardModel::Car car;
     std::vector<size_t> blockers;  // the vehicles placed after it that stand on its route
-    int blockerCount = 0;
     int up = 1;  // the longest chain of vehicles waiting for this one, itself included
   };
 

@@ -32,40 +32,20 @@
 #include "game/gameplay/VehicleRewind.h"
 #include "game/gameplay/LevelData.h"
 #include "game/gameplay/RoadSegment.h"
+#include "game/gameplay/StrictJson.h"
 #include "game/gameplay/VehicleLook.h"
 #include "game/gameplay/WalkingPeople.h"
 
 namespace game {
-namespace {
 
 using engine::Json;
 
 // --- reading ------------------------------------------------------------------------------------
-// Every value is read through Read(json, out, path, ctx) for its type; objects go through an
-// ObjectReader, on which each key is one Required/Optional line. The first fault wins: once one
-// is recorded every later read is skipped, so a file gets exactly one message.
+// Through the content files' strict reader (game/gameplay/StrictJson.h): one Read overload per type
+// of the board file, here in the reader's namespace.
 
-struct Context {
-  std::optional<std::pair<std::string, std::string>> fault;  // (json path, what is wrong)
-  bool Failed() const { return fault.has_value(); }
-  bool Fail(const std::string& path, std::string what) {
-    if (!fault) fault.emplace(path, std::move(what));
-    return false;
-  }
-};
+namespace strict_json {
 
-std::string Key(const std::string& base, std::string_view key) {
-  return base.empty() ? std::string(key) : base + "." + std::string(key);
-}
-std::string Index(const std::string& base, size_t i) { return base + "[" + std::to_string(i) + "]"; }
-std::string Found(const Json& j) { return std::string(", found ") + j.type_name(); }
-
-bool Read(const Json& j, bool& out, const std::string& path, Context& ctx);
-bool Read(const Json& j, int& out, const std::string& path, Context& ctx);
-bool Read(const Json& j, float& out, const std::string& path, Context& ctx);
-bool Read(const Json& j, std::string& out, const std::string& path, Context& ctx);
-bool Read(const Json& j, glm::vec2& out, const std::string& path, Context& ctx);
-bool Read(const Json& j, glm::vec3& out, const std::string& path, Context& ctx);
 bool Read(const Json& j, HexColor& out, const std::string& path, Context& ctx);
 bool Read(const Json& j, DirectionType& out, const std::string& path, Context& ctx);
 bool Read(const Json& j, Vehicle::VehicleSize& out, const std::string& path, Context& ctx);
@@ -74,93 +54,7 @@ bool Read(const Json& j, VehicleDescription& out, const std::string& path, Conte
 bool Read(const Json& j, PedestrianDescription& out, const std::string& path, Context& ctx);
 bool Read(const Json& j, BoardTuning& out, const std::string& path, Context& ctx);
 
-template <class T>
-bool Read(const Json& j, std::vector<T>& out, const std::string& path, Context& ctx) {
-  if (!j.is_array()) return ctx.Fail(path, "expected an array" + Found(j));
-  out.clear();
-  out.resize(j.size());
-  for (size_t i = 0; i < j.size(); ++i) {
-    if (!Read(j[i], out[i], Index(path, i), ctx)) return false;
-  }
-  return true;
-}
-
-// A check on a value that was read: null when it is fine, else what is wrong with it.
-template <class T>
-using Check = const char* (*)(const T&);
-
-class ObjectReader {
- public:
-  ObjectReader(const Json& object, std::string path, Context& ctx)
-      : object_(&object), path_(std::move(path)), ctx_(&ctx) {
-    if (!object.is_object()) ctx.Fail(path_, "expected an object" + Found(object));
-  }
-
-  template <class T>
-  void Required(std::string_view key, T& out, Check<T> check = nullptr) {
-    if (const Json* value = Find(key, true)) ReadChecked(*value, out, key, check);
-  }
-  template <class T>
-  void Optional(std::string_view key, T& out, Check<T> check = nullptr) {
-    if (const Json* value = Find(key, false)) ReadChecked(*value, out, key, check);
-  }
-  template <class T>
-  void Optional(std::string_view key, std::optional<T>& out, Check<T> check = nullptr) {
-    const Json* value = Find(key, false);
-    if (!value) return;
-    T read{};
-    if (ReadChecked(*value, read, key, check)) out = read;
-  }
-  // A nested object read by `read` with its own reader.
-  void OptionalObject(std::string_view key, const std::function<void(ObjectReader&)>& read) {
-    const Json* value = Find(key, false);
-    if (!value) return;
-    ObjectReader nested(*value, Key(path_, key), *ctx_);
-    if (!ctx_->Failed()) read(nested);
-    nested.Finish();
-  }
-
-  // Reports a key nobody asked for, then a missing required key. An unknown key comes first
-  // because it is usually the misspelt required one.
-  void Finish() {
-    if (ctx_->Failed()) return;
-    for (const auto& [key, value] : object_->items()) {
-      if (std::find(known_.begin(), known_.end(), key) != known_.end()) continue;
-      std::string expected;
-      for (std::string_view k : known_) expected += (expected.empty() ? "" : ", ") + std::string(k);
-      ctx_->Fail(Key(path_, key), "unknown key (expected one of: " + expected + ")");
-      return;
-    }
-    if (missing_) ctx_->Fail(Key(path_, *missing_), "required key is missing");
-  }
-
- private:
-  const Json* Find(std::string_view key, bool required) {
-    known_.push_back(key);
-    if (ctx_->Failed()) return nullptr;
-    const auto it = object_->find(key);
-    if (it == object_->end()) {
-      if (required && !missing_) missing_ = key;
-      return nullptr;
-    }
-    return &*it;
-  }
-  template <class T>
-  bool ReadChecked(const Json& value, T& out, std::string_view key, Check<T> check) {
-    const std::string path = Key(path_, key);
-    if (!Read(value, out, path, *ctx_)) return false;
-    if (check) {
-      if (const char* why = check(out)) return ctx_->Fail(path, why);
-    }
-    return true;
-  }
-
-  const Json* object_;
-  std::string path_;
-  Context* ctx_;
-  std::vector<std::string_view> known_;
-  std::optional<std::string_view> missing_;
-};
+namespace {
 
 // --- checks ---
 
@@ -185,55 +79,7 @@ const char* NotEmpty(const std::vector<VehicleDescription>& v) {
   return v.empty() ? "a board needs at least one vehicle" : nullptr;
 }
 
-// --- values ---
-
-bool Read(const Json& j, bool& out, const std::string& path, Context& ctx) {
-  if (!j.is_boolean()) return ctx.Fail(path, "expected true or false" + Found(j));
-  out = j.get<bool>();
-  return true;
-}
-
-bool Read(const Json& j, int& out, const std::string& path, Context& ctx) {
-  if (!j.is_number_integer()) return ctx.Fail(path, "expected a whole number" + Found(j));
-  constexpr long long kLimit = 1000000;  // far beyond any count or version a board needs
-  const bool inRange = j.is_number_unsigned() ? j.get<unsigned long long>() <= static_cast<unsigned long long>(kLimit)
-                                              : std::llabs(j.get<long long>()) <= kLimit;
-  if (!inRange) return ctx.Fail(path, "the number is out of range");
-  out = static_cast<int>(j.get<long long>());
-  return true;
-}
-
-bool Read(const Json& j, float& out, const std::string& path, Context& ctx) {
-  if (!j.is_number()) return ctx.Fail(path, "expected a number" + Found(j));
-  // Checked after narrowing: 1e39 is a finite double but no float.
-  const float v = static_cast<float>(j.get<double>());
-  if (!std::isfinite(v)) return ctx.Fail(path, "expected a finite number (this one is too large)");
-  out = v;
-  return true;
-}
-
-bool Read(const Json& j, std::string& out, const std::string& path, Context& ctx) {
-  if (!j.is_string()) return ctx.Fail(path, "expected a string" + Found(j));
-  out = j.get<std::string>();
-  return true;
-}
-
-template <int N, class V>
-bool ReadNumbers(const Json& j, V& out, const std::string& path, Context& ctx) {
-  const std::string expected = "expected an array of " + std::to_string(N) + " numbers";
-  if (!j.is_array()) return ctx.Fail(path, expected + Found(j));
-  if (j.size() != N) return ctx.Fail(path, expected + ", found " + std::to_string(j.size()));
-  for (int i = 0; i < N; ++i) {
-    if (!Read(j[static_cast<size_t>(i)], out[i], Index(path, static_cast<size_t>(i)), ctx)) return false;
-  }
-  return true;
-}
-bool Read(const Json& j, glm::vec2& out, const std::string& path, Context& ctx) {
-  return ReadNumbers<2>(j, out, path, ctx);
-}
-bool Read(const Json& j, glm::vec3& out, const std::string& path, Context& ctx) {
-  return ReadNumbers<3>(j, out, path, ctx);
-}
+}  // namespace
 
 bool Read(const Json& j, HexColor& out, const std::string& path, Context& ctx) {
   static constexpr const char* kExpected = "expected a colour \"#rrggbb\" or \"#rrggbbaa\"";
@@ -336,6 +182,8 @@ bool Read(const Json& j, BoardTuning& out, const std::string& path, Context& ctx
   return !ctx.Failed();
 }
 
+namespace {
+
 // The first repeated name in `items`, as (index of the repeat, index of the first use).
 template <class T>
 std::optional<std::pair<size_t, size_t>> RepeatedName(const std::vector<T>& items) {
@@ -373,6 +221,12 @@ void ReadDocument(const Json& doc, BoardDescription& board, Context& ctx) {
                                                                    Index("pedestrians", repeat->second));
   }
 }
+
+}  // namespace
+
+}  // namespace strict_json
+
+namespace {
 
 // --- building -----------------------------------------------------------------------------------
 
@@ -521,11 +375,10 @@ void BuildVehicleParts(engine::GameObject& vehicle, const BodyLook& look, const 
 BoardReadResult ReadBoard(const Json& doc, const std::string& fileLabel) {
   BoardReadResult result;
   BoardDescription board;
-  Context ctx;
-  ReadDocument(doc, board, ctx);
-  if (ctx.fault) {
-    const auto& [path, what] = *ctx.fault;
-    result.error = fileLabel + ": " + (path.empty() ? "" : path + ": ") + what;
+  strict_json::Context ctx;
+  strict_json::ReadDocument(doc, board, ctx);
+  if (ctx.Failed()) {
+    result.error = ctx.Message(fileLabel);
   } else {
     result.board = std::move(board);
   }

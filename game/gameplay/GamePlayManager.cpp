@@ -18,11 +18,24 @@
 #include "game/gameplay/TrafficMovesText.h"
 #include "game/gameplay/UserData.h"
 #include "game/gameplay/Vehicle.h"
+#include "game/gameplay/VehicleRewind.h"
 #include "game/gameplay/WalkingPeople.h"
 
 namespace game {
 
 using FM = quillora::FirebaseManager;
+
+bool GamePlayManager::Settled(engine::World& world) {
+  const GamePlayManager* gpm = Instance;
+  if (!gpm || !gpm->rewinding || movingVehicleWillCollide) return false;
+  for (const Vehicle* v : world.FindObjectsOfType<Vehicle>()) {
+    if (v->canMove) return false;
+  }
+  for (const VehicleRewind* r : world.FindObjectsOfType<VehicleRewind>()) {
+    if (r->isRewinding) return false;
+  }
+  return true;
+}
 
 void GamePlayManager::ResetStatics() {
   movingVehicleWillCollide = false;

@@ -73,6 +73,10 @@ class GamePlayManager : public engine::Component, public engine::InstanceRegistr
   // Statics back to their process-start values (tests).
   static void ResetStatics();
 
+  // Everything at rest in `world`: a gameplay manager with the movement gate open, no tap
+  // pending a crash, no vehicle sent and no playback running.
+  static bool Settled(engine::World& world);
+
  protected:
   void Awake() override;
   void Start() override;

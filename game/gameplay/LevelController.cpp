@@ -1,5 +1,7 @@
 #include "game/gameplay/LevelController.h"
 
+#include <algorithm>
+
 #include "engine/catalogue/AssetCatalogue.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -24,6 +26,31 @@ std::string LevelController::AddressFor(int n) {
   if (n == GameConstant::UnlockDoubleRoadat) return kAddressFolder + "Level_tut_2";
   if (n == GameConstant::Walkingcharactertut) return kAddressFolder + "Level_tut_3";
   return kAddressFolder + "Level_" + std::to_string(n);
+}
+
+std::optional<int> LevelController::LevelOfAddress(const std::string& address) {
+  const std::string prefix = kAddressFolder + "Level_";
+  if (address.rfind(prefix, 0) != 0) return std::nullopt;
+  const std::string rest = address.substr(prefix.size());
+  if (rest == "tut_1") return GameConstant::HollowcarUnlockat;
+  if (rest == "tut_2") return GameConstant::UnlockDoubleRoadat;
+  if (rest == "tut_3") return GameConstant::Walkingcharactertut;
+  // A level number: digits only, 1 to 100000.
+  auto number = [](const std::string& s) -> std::optional<int> {
+    if (s.empty() || s.size() > 6 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      return std::nullopt;
+    }
+    const int n = std::stoi(s);
+    return n >= 1 && n <= 100000 ? std::optional<int>(n) : std::nullopt;
+  };
+  if (!rest.empty() && rest[0] == 'B') {
+    const std::optional<int> k = number(rest.substr(1));
+    for (int n = 1; k && n <= 200; ++n) {
+      if (BossBoardNumber(n) == *k) return n;
+    }
+    return std::nullopt;
+  }
+  return number(rest);
 }
 
 bool LevelController::IsBossType(int n) {

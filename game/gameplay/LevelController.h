@@ -4,6 +4,7 @@
 // pedestrians to the gameplay manager. One per game scene.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -45,6 +46,9 @@ class LevelController : public engine::Component, public engine::InstanceRegistr
 
   // The catalogue address of a level number's board (hard boards first, then the tutorials).
   static std::string AddressFor(int levelNumber);
+  // The level number a catalogue address stands for ("Level_12" 12, "Level_B3" 20, "Level_tut_1"
+  // 15); none for an address of no level.
+  static std::optional<int> LevelOfAddress(const std::string& address);
   // Hard boards and the three tutorial boards report as Boss levels.
   static bool IsBossType(int levelNumber);
 

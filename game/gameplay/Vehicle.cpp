@@ -14,6 +14,7 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/log/Log.h"
 #include "engine/math/Rotation.h"
+#include "engine/math/Vector.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -39,13 +40,6 @@ constexpr size_t kArrowsChild = 3;
 constexpr size_t kCoinAudioChild = 4;
 constexpr size_t kSmokeChild = 9;
 constexpr size_t kDustChild = 10;
-
-glm::vec3 MoveTowards(const glm::vec3& from, const glm::vec3& to, float maxStep) {
-  const glm::vec3 d = to - from;
-  const float len = glm::length(d);
-  if (len <= maxStep || len == 0.0f) return to;
-  return from + d / len * maxStep;
-}
 
 }  // namespace
 
@@ -232,7 +226,7 @@ void Vehicle::MoveTowardsWaypoint(engine::Transform& waypoint) {
     currentSpeed = maxSpeed;  // constant from the first frame
     const glm::vec3 w = waypoint.Position();
     transform().SetPosition(
-        MoveTowards(transform().Position(), {w.x, initialYPosition, w.z}, currentSpeed * world().clock().DeltaTime()));
+        engine::MoveTowards(transform().Position(), {w.x, initialYPosition, w.z}, currentSpeed * world().clock().DeltaTime()));
     RotateTowardsWaypoint(waypoint);
   } else if (currentWaypoint < count - 1) {
     StartRoutine(Align(currentWaypoint));

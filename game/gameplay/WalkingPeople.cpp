@@ -7,6 +7,7 @@
 #include "engine/effects/Animator.h"
 #include "engine/log/Log.h"
 #include "engine/math/Rotation.h"
+#include "engine/math/Vector.h"
 #include "engine/physics/Contact.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/TransformTweens.h"
@@ -51,11 +52,8 @@ engine::Routine WalkingPeople::Walk() {
     RotateTowards(target->Position());
     while (glm::distance(target->Position(), transform().Position()) > 0.1f) {
       if (isMoving) {
-        const glm::vec3 from = transform().Position();
-        const glm::vec3 d = target->Position() - from;
-        const float len = glm::length(d);
-        const float step = walkingSpeed * world().clock().DeltaTime();
-        transform().SetPosition(len <= step ? target->Position() : from + d / len * step);
+        transform().SetPosition(engine::MoveTowards(transform().Position(), target->Position(),
+                                                    walkingSpeed * world().clock().DeltaTime()));
         RotateTowards(target->Position());
       }
       co_await engine::NextFrame();

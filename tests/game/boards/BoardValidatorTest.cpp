@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/json/Json.h"
 #include "game/boards/BoardValidator.h"
@@ -102,14 +104,14 @@ TEST_F(BoardValidatorTest, EachBrokenBoardIsRefusedWithItsFault) {
            R"(, {"name": "down", "position": [0, 0.6, 0], "yaw": 180, "size": "Normal", "direction": "Forward", "waypoints": [[0, 0.6, -26]]})"),
        "no order clears the board"},
   };
+  std::vector<BoardCheck> checks;
   for (const Case& c : cases) {
-    const BoardCheck check = Check(c.text);
-    EXPECT_FALSE(check.ok) << c.name;
-    EXPECT_TRUE(Says(check, c.fault)) << c.name << ": " << check.Line();
+    checks.push_back(Check(c.text));
+    EXPECT_FALSE(checks.back().ok) << c.name;
+    EXPECT_TRUE(Says(checks.back(), c.fault)) << c.name << ": " << checks.back().Line();
   }
   // The mispredicting turn is caught in the real run too: its prediction says blocked, it is free.
-  const BoardCheck turn = Check(cases[1].text);
-  EXPECT_TRUE(Says(turn, "van's prediction says blocked")) << turn.Line();
+  EXPECT_TRUE(Says(checks[1], "van's prediction says blocked")) << checks[1].Line();
 }
 
 TEST(TutorialData, IsReadStrictlyAndWalkedThrough) {
@@ -126,24 +128,36 @@ TEST(TutorialData, IsReadStrictlyAndWalkedThrough) {
       {R"({"teaches": "Swimming"})", "tutorials[0].tutorial.teaches: unknown value \"Swimming\""},
       {R"({"teaches": "DoubleRoad", "hands": [{"name": "h"}]})",
        "tutorials[0].tutorial.hands[0].pointsAt: required key"},
+      {R"({"teaches": "DoubleRoad", "hands": {}})", "tutorials[0].tutorial.hands: expected an array"},
+  };
+  auto file = [](const char* tutorial) {
+    return *engine::ParseJson(std::string(R"({"format": 1, "tutorials": [{"address": "x", "tutorial": )") + tutorial +
+                              "}]}");
   };
   for (const Case& c : cases) {
-    const std::string doc =
-        std::string(R"({"format": 1, "tutorials": [{"address": "x", "tutorial": )") + c.text + "}]}";
     std::string error;
-    const auto entries = TutorialData::Read(*engine::ParseJson(doc), "tutorials.json", &error);
+    const auto entries = TutorialData::Read(file(c.text), "tutorials.json", &error);
     EXPECT_EQ(entries.has_value(), std::string(c.error).empty()) << c.text;
     if (!entries) {
       EXPECT_EQ(error.rfind(std::string("tutorials.json: ") + c.error, 0), 0u) << error;
     }
   }
+  const std::pair<const char*, const char*> files[] = {
+      {R"({"format": 2, "tutorials": []})", "t: format: unsupported format"},
+      {R"({"format": 1, "tutorials": [{"address": "x", "tutorial": {"teaches": "DoubleRoad"}},
+                                      {"address": "x", "tutorial": {"teaches": "DoubleRoad"}}]})",
+       "t: tutorials[1].address: the address \"x\" is listed twice"},
+  };
+  for (const auto& [text, fault] : files) {
+    std::string error;
+    EXPECT_FALSE(TutorialData::Read(*engine::ParseJson(text), "t", &error)) << text;
+    EXPECT_EQ(error.rfind(fault, 0), 0u) << error;
+  }
   BoardDescription board;
   for (const char* n : {"a", "b"})
     board.vehicles.push_back({n, {}, 0, Vehicle::VehicleSize::Normal, DirectionType::Forward, {}, {}});
   std::string error;
-  auto entries = TutorialData::Read(
-      *engine::ParseJson(std::string(R"({"format": 1, "tutorials": [{"address": "x", "tutorial": )") + good + "}]}"),
-      "t", &error);
+  auto entries = TutorialData::Read(file(good), "t", &error);
   ASSERT_TRUE(entries);
   TutorialDescription t = entries->front().tutorial;
   EXPECT_EQ(TutorialData::CheckAgainst(t, board), "");
