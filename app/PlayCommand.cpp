@@ -11,7 +11,9 @@
 
 #include <epoxy/gl.h>
 
+#include "app/Arguments.h"
 #include "app/AutoplayCommand.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/frontend/audio/AudioOutput.h"
 #include "engine/frontend/LevelView.h"
@@ -19,18 +21,17 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/prefs/SqlitePrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/UiInput.h"
+#include "game/app/GameApp.h"
 #include "game/flow/UIManager.h"
 #include "game/gameplay/GamePlayManager.h"
 #include "game/gameplay/LevelController.h"
-#include "game/gameplay/PlayerPrefsManager.h"
 #include "game/gameplay/UserData.h"
 #include "game/gameplay/Vehicle.h"
-#include "game/headless/HeadlessGame.h"
 #include "game/scenes/GameScene.h"
+#include "platform/Platform.h"
 
 namespace app {
 namespace {
@@ -66,7 +67,13 @@ double MillisecondsSince(Clock::time_point t) {
 struct Options {
   std::optional<fs::path> dataDir;
   bool measure = false;
+  std::optional<std::string> platformFile;
+  bool offline = false;
 };
+
+// Frames the loop may take to bring up the start scene before the first picture (it becomes
+// active at the end of the first frame; the rest is a guard against a flow that never does).
+constexpr int kStartSceneFrames = 20;
 
 void GoOn(engine::World& world, LevelView::Action action) {
   if (action == LevelView::Action::NextLevel) {
@@ -127,10 +134,24 @@ int RunPlay(int argc, char** argv) {
       }
     } else if (arg == "--measure") {
       o.measure = true;
+    } else if (arg == "--platform") {
+      if (i + 1 >= argc || std::string(argv[i + 1]).empty()) return Refuse("--platform needs a platform file (docs/platform.md)");
+      o.platformFile = argv[++i];
+    } else if (arg == "--offline") {
+      o.offline = true;
     } else {
       return Refuse("unknown option '" + arg + "' (see 'clearway --help')");
     }
   }
+  // The platform file is read before anything opens, so a refused one leaves no window behind.
+  platform::PlatformConfig config = platform::DefaultPlatformConfig();
+  if (o.platformFile) {
+    std::string error;
+    std::optional<platform::PlatformConfig> read = ReadPlatformFile(*o.platformFile, &error);
+    if (!read) return Refuse(error);
+    config = std::move(*read);
+  }
+  if (o.offline) config.online = false;
 
   AutoplayOptions headlessInstead;
   headlessInstead.dataDir = std::nullopt;  // a player's progress is never played through
@@ -160,34 +181,36 @@ int RunPlay(int argc, char** argv) {
   }
 
   const double atRenderer = MillisecondsSince(kProcessStart);
-  const fs::path dataDir = o.dataDir.value_or(DefaultDataDir());
-  std::unique_ptr<engine::SqlitePrefs> store = engine::SqlitePrefs::Open(dataDir / "prefs.db");
-  game::HeadlessGame game({game::HeadlessGame::DefaultContentDir()});
-  if (!game.Ready()) {
-    std::fprintf(stderr, "clearway: the board catalogue could not be read\n");
+  // The whole app, as `clearway run` drives it, but answered by a person: ads wait for their
+  // close button, the wall clock is the system's and the game's random draws differ per launch.
+  game::GameApp::Options appOptions;
+  appOptions.dataDir = o.dataDir.value_or(DefaultDataDir());
+  appOptions.platform = config;
+  appOptions.interactive = true;
+  appOptions.simulatedClock = false;
+  appOptions.seed = std::nullopt;
+  game::GameApp app(appOptions);
+  if (!app.Ready()) {
+    std::fprintf(stderr, "clearway: %s\n", app.Error().c_str());
     return 1;
   }
-  engine::PlayerPrefs::Use(store.get());
-  struct RestoreStore {
-    ~RestoreStore() { engine::PlayerPrefs::Use(nullptr); }
-  } restore;
-  // The saved progress, read as the keeper of progress reads it when the app starts.
-  game::PlayerPrefsManager saved;
-  saved.LoadSavedInt();
-  saved.LoadSavedBool();
   game::GamePlayManager::debugKeysEnabled = kDebugKeys;
 
-  engine::World& world = game.world();
-  engine::FrameLoop& loop = game.loop();
-  // Sound: the game's clips (registered by the headless game) are synthesised when the first
-  // frame is on screen, so that start-up is not kept waiting; with no sound device it falls back
-  // to a silent driver and the game plays on.
+  engine::World& world = app.world();
+  engine::FrameLoop& loop = app.loop();
+  platform::Platform& phone = app.platform();
+  // Sound: the game's clips are synthesised when the first frame is on screen, so that start-up
+  // is not kept waiting; with no sound device it falls back to a silent driver and the game
+  // plays on.
   engine::frontend::AudioOutput audio;
   bool audioStarted = false;
-  game.OpenLevel(game::UserData::currentLevelIndex + 1);
-  // The scene and its board arrive a few game frames later; run those now, so the first picture
-  // already shows the board.
-  loop.RunUntil([] { return game::GamePlayManager::Instance && game::GamePlayManager::Instance->vehicles; }, 0.1);
+  // The start scene becomes active at the end of the first frame: run it now, so the first
+  // picture already shows it. From there the app's own flow decides where to go.
+  bool startSceneUp = false;
+  const int listener = world.scenes().AddSceneLoadedListener([&startSceneUp](engine::Scene&) { startSceneUp = true; });
+  app.Start();
+  for (int i = 0; i < kStartSceneFrames && !startSceneUp; ++i) loop.StepFrame();
+  world.scenes().RemoveSceneLoadedListener(listener);
   const double atGame = MillisecondsSince(kProcessStart);
 
   const double frameBudget = 1.0 / std::max(window->RefreshRate(), 30);
@@ -233,6 +256,8 @@ int RunPlay(int argc, char** argv) {
           }
           break;
         case WindowEventType::Resized: break;
+        case WindowEventType::FocusGained: phone.focus().Set(true); break;
+        case WindowEventType::FocusLost: phone.focus().Set(false); break;
       }
     }
 

@@ -1,7 +1,10 @@
 #pragma once
-// clearway [play] [--data-dir D] [--measure]
-// The game in a window: portrait, resizable, on the player's current level, with the player's
-// saved progress. Without a display it says so and plays headless instead (clearway autoplay).
+// clearway [play] [--data-dir D] [--platform FILE] [--offline] [--measure]
+// The whole app in a window: portrait, resizable, from the start scene, with the player's saved
+// progress; the app's own flow decides where it goes (level 1 on a first launch, else the menu).
+// FILE and --offline set how the phone's stand-in services answer, as for `clearway run`, so a
+// person can watch any scripted situation play. Without a display it says so and plays headless
+// instead (clearway autoplay).
 
 #include <filesystem>
 

@@ -1,5 +1,6 @@
 #include "app/ScreenshotCommand.h"
 
+#include "app/AppScreenshot.h"
 #include "app/Arguments.h"
 
 #include <algorithm>
@@ -132,6 +133,10 @@ std::optional<std::set<std::string>> VehicleNames(engine::AssetCatalogue& catalo
 }  // namespace
 
 int RunScreenshot(int argc, char** argv) {
+  // The whole app rather than one level.
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--app") return RunAppScreenshot(argc, argv);
+  }
   Options o;
   if (auto fault = ParseOptions(argc, argv, o)) return Refuse(*fault);
   engine::SetMinLogLevel(engine::LogLevel::Warning);

@@ -70,6 +70,9 @@ class World {
   void AddSystem(FrameSystem& system);
   void RemoveSystem(FrameSystem& system);
 
+  // True while the world is being destroyed (its scene manager is already gone).
+  bool TearingDown() const { return tearingDown_; }
+
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
 

@@ -151,6 +151,10 @@ void Window::PollEvents(std::vector<WindowEvent>& out) {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           event.type = WindowEventType::Resized;
           out.push_back(event);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          event.type = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ? WindowEventType::FocusGained
+                                                                      : WindowEventType::FocusLost;
+          out.push_back(event);
         }
         break;
       default:

@@ -26,7 +26,8 @@ struct WindowOptions {
   bool vsync = true;
 };
 
-enum class WindowEventType { Quit, Tap, Key, Resized };
+// FocusGained / FocusLost: the window got or lost the keyboard focus (the phone's app focus).
+enum class WindowEventType { Quit, Tap, Key, Resized, FocusGained, FocusLost };
 
 struct WindowEvent {
   WindowEventType type = WindowEventType::Quit;

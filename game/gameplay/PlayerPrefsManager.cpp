@@ -15,12 +15,14 @@ void PlayerPrefsManager::Awake() {
     return;
   }
   world().DontDestroyOnLoad(gameObject());
+  // Loaded as it wakes, not when it starts: the level scene reads the progress as it wakes,
+  // possibly in the same frame, and must find it loaded.
+  LoadSavedInt();
+  LoadSavedBool();
 }
 
 void PlayerPrefsManager::Start() {
   if (!HoldsInstance()) return;
-  LoadSavedInt();
-  LoadSavedBool();
   StartRaceUpdate();
 }
 

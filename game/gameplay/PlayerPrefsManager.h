@@ -1,6 +1,7 @@
 #pragma once
-// Loads the saved progress when the app starts, saves single values, and runs the once-a-second
-// race tick while a race is stored as running. One per process; it survives scene loads.
+// Loads the saved progress when the app starts (as it wakes in the start scene), saves single
+// values, and runs the once-a-second race tick while a race is stored as running. One per
+// process; it survives scene loads.
 
 #include <functional>
 #include <string_view>

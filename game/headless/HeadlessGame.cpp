@@ -15,9 +15,11 @@
 #include "game/gameplay/GameConstant.h"
 #include "game/gameplay/GamePlayManager.h"
 #include "game/gameplay/LevelController.h"
+#include "game/gameplay/PlayerPrefsManager.h"
 #include "game/gameplay/UserData.h"
 #include "game/gameplay/Vehicle.h"
 #include "game/scenes/GameScene.h"
+#include "quillora/SdkState.h"
 
 namespace game {
 
@@ -36,6 +38,7 @@ void HeadlessGame::ResetProcessState() {
   engine::AudioManager::SetPlaySound(true);
   SoundController::RegisterClips();
   engine::Random::Seed(engine::Random::kDefaultSeed);
+  quillora::ResetSdkState();
 }
 
 HeadlessGame::HeadlessGame(const Options& options) : loop_(world_, options.step) {
@@ -54,7 +57,16 @@ HeadlessGame::~HeadlessGame() {
   engine::PlayerPrefs::Use(nullptr);
 }
 
+void HeadlessGame::LoadSavedProgress() {
+  if (PlayerPrefsManager::Instance) return;
+  // It loads as it wakes, which is now: from the store in use at the first level, so a command
+  // that points the game at a data folder after making it still gets that folder's progress.
+  world_.PersistentScene().CreateObject("PlayerPrefsManager").AddComponent<PlayerPrefsManager>();
+}
+
 void HeadlessGame::OpenLevel(int levelNumber, const std::string& address) {
+  LoadSavedProgress();
+  // The level asked for replaces the stored index; the rest of the stored progress stays.
   UserData::currentLevelIndex = levelNumber - 1;
   // The level controller reads the override when it wakes with the new scene.
   auto id = std::make_shared<int>(0);

@@ -33,7 +33,12 @@ class HeadlessGame {
 
   // Opens the level scene on level number `levelNumber`, playing the catalogue board at
   // `address` (empty: the level's own board). The scene opens at the end of the next frame.
+  // The first call loads the saved progress first (LoadSavedProgress).
   void OpenLevel(int levelNumber, const std::string& address = "");
+  // Makes the keeper of saved progress (in the persistent scene) unless one is there; it loads
+  // the progress from the store in use as it is made. The start scene does this in the app;
+  // the commands that skip it go through here.
+  void LoadSavedProgress();
   // Adds a board file outside the catalogue under `address` (for boards under test).
   bool AddBoardFile(const std::string& address, const std::filesystem::path& file, std::string* error);
 

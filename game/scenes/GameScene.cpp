@@ -14,9 +14,9 @@
 #include "game/flow/UIManager.h"
 #include "game/gameplay/GamePlayManager.h"
 #include "game/gameplay/LevelController.h"
-#include "game/gameplay/PlayerPrefsManager.h"
 #include "game/gameplay/PowerUps.h"
 #include "game/gameplay/TrafficMovesText.h"
+#include "game/scenes/SdkStarter.h"
 
 namespace game {
 namespace {
@@ -40,8 +40,10 @@ engine::Text& Layout(engine::Text& t, glm::vec2 anchor, glm::vec2 size, glm::vec
 }  // namespace
 
 void BuildGameScene(engine::Scene& scene, engine::AssetCatalogue& catalogue) {
-  // The keeper of saved progress lives across scenes; a second one removes itself.
-  scene.CreateObject("PlayerPrefsManager").AddComponent<PlayerPrefsManager>();
+  // Saved progress is loaded before this scene opens, by the keeper of progress that the start
+  // scene (or the headless game) made. The SDK serves the game's ads from the level scene too:
+  // the very first launch comes here straight from the start scene, never through the menu.
+  scene.CreateObject("SdkStarter").AddComponent<SdkStarter>();
 
   engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
   cameraObject.SetTag("MainCamera");

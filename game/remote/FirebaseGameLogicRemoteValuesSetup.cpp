@@ -1,0 +1,85 @@
+#include "game/remote/FirebaseGameLogicRemoteValuesSetup.h"
+
+#include <string>
+
+#include "engine/log/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "platform/Platform.h"
+#include "quillora/Quillora.h"
+#include "quillora/SdkSettings.h"
+#include "game/gameplay/GameConstant.h"
+
+namespace game {
+namespace {
+
+const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+
+int32_t Narrow(int64_t v) { return static_cast<int32_t>(v); }
+
+}  // namespace
+
+void FirebaseGameLogicRemoteValuesSetup::Start() {
+  quillora::Quillora* q = quillora::Quillora::Instance();
+  if (q) {
+    q->setFirebaseRemoteFuntionsForGameLogic(
+        [this](quillora::FirebaseManager::Defaults& obj) { setFirebaseRemoteDefaults(obj); },
+        [this] { fetchRemoteValues(); });
+  }
+  quillora::SdkSettings::Current().EnableNoInternetCheck = engine::PlayerPrefs::GetInt("EnableNoInternetCheck", 0) == 1;
+}
+
+void FirebaseGameLogicRemoteValuesSetup::setFirebaseRemoteDefaults(quillora::FirebaseManager::Defaults& obj) {
+  engine::LogInfo("customRemote");
+  obj["localNames"] = GameConstant::localNames;
+  obj["country"] = "USA";
+  obj["EnableAdsFromLevelNo"] = EnableAdsFromLevelNo;
+  obj["GoBackAfterLevel"] = GameConstant::GoBackAfterLevel;
+  obj["popUpGapLevel"] = GameConstant::popUplevelGap;
+  obj["popUpStartLevel"] = GameConstant::popUpStartLevel;
+  obj["ShouldGoToMainMenu"] = GameConstant::ShouldGoToMainMenu;
+  obj["ShowAdOnNothanks"] = GameConstant::ShowAdOnNothanks;
+  obj["RaceLevels"] = GameConstant::raceLevels;
+  obj["RaceModeUnlockLevel"] = GameConstant::raceModeUnlockLevel;
+  obj["HollowcarUnlockat"] = GameConstant::HollowcarUnlockat;
+  obj["Walkingcharactertut"] = GameConstant::Walkingcharactertut;
+  obj["UnlockDoubleRoadat"] = GameConstant::UnlockDoubleRoadat;
+  obj["RaceTimeMinutes"] = GameConstant::raceTimeMinutes;
+  engine::LogInfo("Defaults Added");
+}
+
+void FirebaseGameLogicRemoteValuesSetup::fetchRemoteValues() {
+  engine::LogInfo("fetchRemoteValues");
+  platform::Platform* p = platform::Platform::Current();
+  if (!p) return;
+  platform::RemoteConfigClient& rc = p->remoteConfig();
+  GameConstant::localNames = rc.GetValue("localNames").StringValue();
+  GameConstant::country = rc.GetValue("country").StringValue();
+  EnableAdsFromLevelNo = Narrow(rc.GetValue("EnableAdsFromLevelNo").LongValue());
+  GameConstant::GoBackAfterLevel = Narrow(rc.GetValue("GoBackAfterLevel").LongValue());
+  GameConstant::popUplevelGap = Narrow(rc.GetValue("popUpGapLevel").LongValue());
+  GameConstant::popUpStartLevel = Narrow(rc.GetValue("popUpStartLevel").LongValue());
+  GameConstant::ShouldGoToMainMenu = rc.GetValue("ShouldGoToMainMenu").BooleanValue();
+  GameConstant::ShowAdOnNothanks = rc.GetValue("ShowAdOnNothanks").BooleanValue();
+  GameConstant::raceLevels = Narrow(rc.GetValue("RaceLevels").LongValue());
+  GameConstant::raceModeUnlockLevel = Narrow(rc.GetValue("RaceModeUnlockLevel").LongValue());
+  GameConstant::HollowcarUnlockat = Narrow(rc.GetValue("HollowcarUnlockat").LongValue());
+  GameConstant::UnlockDoubleRoadat = Narrow(rc.GetValue("UnlockDoubleRoadat").LongValue());
+  GameConstant::Walkingcharactertut = Narrow(rc.GetValue("Walkingcharactertut").LongValue());
+  GameConstant::raceTimeMinutes = Narrow(rc.GetValue("RaceTimeMinutes").LongValue());
+  engine::LogInfo("GoBackAfterLevel: " + std::to_string(GameConstant::GoBackAfterLevel) +
+                  ", popUplevelGap: " + std::to_string(GameConstant::popUplevelGap) +
+                  ", popUpStartLevel: " + std::to_string(GameConstant::popUpStartLevel) +
+                  ", ShouldGoToMainMenu: " + TrueFalse(GameConstant::ShouldGoToMainMenu) +
+                  ", ShowAdOnNothanks: " + TrueFalse(GameConstant::ShowAdOnNothanks) +
+                  ", raceLevels: " + std::to_string(GameConstant::raceLevels) +
+                  ", raceModeUnlockLevel: " + std::to_string(GameConstant::raceModeUnlockLevel) +
+                  ", raceTimeMinutes: " + std::to_string(GameConstant::raceTimeMinutes) +
+                  ", enableNativeAds: " + TrueFalse(quillora::SdkSettings::Current().EnableNativeAds));
+}
+
+void FirebaseGameLogicRemoteValuesSetup::byteBrewRemoteConfig() {
+  // The second analytics service's remote values come with its bridge; until then every key reads
+  // its current value.
+}
+
+}  // namespace game

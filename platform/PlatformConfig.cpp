@@ -1,0 +1,341 @@
+#include "platform/PlatformConfig.h"
+
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <limits>
+#include <string_view>
+
+namespace platform {
+namespace {
+
+// Reads one platform file. Every reader names the key path it looks at, so a refusal says exactly
+// which key was wrong; the first fault ends the parse.
+class Reader {
+ public:
+  explicit Reader(std::string* error) : error_(error) {}
+
+  bool Fail(const std::string& reason) {
+    if (error_) *error_ = "platform file: " + reason;
+    return false;
+  }
+  static std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+  static std::string Join(const std::string& path, const std::string& key) {
+    return path.empty() ? key : path + "." + key;
+  }
+
+  // `value` must be an object whose keys are all in `known`.
+  bool Object(const engine::Json& value, const std::string& path, std::initializer_list<std::string_view> known) {
+    if (!value.is_object()) return Fail(Quoted(path) + " must be an object");
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      bool found = false;
+      for (std::string_view k : known) found = found || it.key() == k;
+      if (!found) return Fail("unknown key " + Quoted(Join(path, it.key())));
+    }
+    return true;
+  }
+
+  bool Bool(const engine::Json& value, const std::string& path, bool& out) {
+    if (!value.is_boolean()) return Fail(Quoted(path) + " must be true or false");
+    out = value.get<bool>();
+    return true;
+  }
+
+  bool Text(const engine::Json& value, const std::string& path, std::string& out) {
+    if (!value.is_string()) return Fail(Quoted(path) + " must be a string");
+    out = value.get<std::string>();
+    return true;
+  }
+
+  bool Choice(const engine::Json& value, const std::string& path, std::initializer_list<std::string_view> choices,
+              std::string& out) {
+    std::string text;
+    if (value.is_string()) {
+      text = value.get<std::string>();
+      for (std::string_view c : choices) {
+        if (text == c) {
+          out = text;
+          return true;
+        }
+      }
+    }
+    std::string list;
+    size_t i = 0;
+    for (std::string_view c : choices) {
+      if (i > 0) list += (i + 1 == choices.size()) ? " or " : ", ";
+      list += "\"" + std::string(c) + "\"";
+      ++i;
+    }
+    return Fail(Quoted(path) + " must be " + list);
+  }
+
+  // A finite number within [lo, hi].
+  bool Number(const engine::Json& value, const std::string& path, double lo, double hi, double& out) {
+    if (value.is_number()) {
+      const double v = value.get<double>();
+      if (std::isfinite(v) && v >= lo && v <= hi) {
+        out = v;
+        return true;
+      }
+    }
+    if (hi == std::numeric_limits<double>::max()) {
+      return Fail(Quoted(path) + " must be a finite number >= " + Short(lo));
+    }
+    return Fail(Quoted(path) + " must be a number from " + Short(lo) + " to " + Short(hi));
+  }
+
+  bool Latency(const engine::Json& value, const std::string& path, double& out) {
+    return Number(value, path, 0.0, std::numeric_limits<double>::max(), out);
+  }
+
+  // A latency, or null for "never answers".
+  bool OptionalLatency(const engine::Json& value, const std::string& path, std::optional<double>& out) {
+    if (value.is_null()) {
+      out.reset();
+      return true;
+    }
+    double v = 0;
+    if (!value.is_number()) return Fail(Quoted(path) + " must be a finite number >= 0, or null for never");
+    if (!Latency(value, path, v)) return false;
+    out = v;
+    return true;
+  }
+
+  bool Thread(const engine::Json& value, const std::string& path, bool& workerThread) {
+    std::string text;
+    if (!Choice(value, path, {"main", "worker"}, text)) return false;
+    workerThread = text == "worker";
+    return true;
+  }
+
+ private:
+  static std::string Short(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", v);
+    return buffer;
+  }
+
+  std::string* error_;
+};
+
+bool ReadNetwork(Reader& r, const engine::Json& j, const std::string& path, AdNetworkConfig& out) {
+  if (!r.Object(j, path, {"initLatency", "fill", "loadLatency", "units", "thread", "revenue", "currency"})) return false;
+  if (j.contains("initLatency") && !r.OptionalLatency(j["initLatency"], path + ".initLatency", out.initLatency)) {
+    return false;
+  }
+  if (j.contains("fill") && !r.Number(j["fill"], path + ".fill", 0.0, 1.0, out.fill)) return false;
+  if (j.contains("loadLatency") && !r.Latency(j["loadLatency"], path + ".loadLatency", out.loadLatency)) return false;
+  if (j.contains("thread") && !r.Thread(j["thread"], path + ".thread", out.workerThread)) return false;
+  if (j.contains("revenue") &&
+      !r.Number(j["revenue"], path + ".revenue", 0.0, std::numeric_limits<double>::max(), out.revenue)) {
+    return false;
+  }
+  if (j.contains("currency") && !r.Text(j["currency"], path + ".currency", out.currency)) return false;
+  if (j.contains("units")) {
+    const engine::Json& units = j["units"];
+    const std::string unitsPath = path + ".units";
+    if (!units.is_object()) return r.Fail(Reader::Quoted(unitsPath) + " must be an object of unit id -> list");
+    out.units.clear();
+    for (auto it = units.begin(); it != units.end(); ++it) {
+      const std::string unitPath = unitsPath + "." + it.key();
+      if (!it->is_array()) return r.Fail(Reader::Quoted(unitPath) + " must be a list of \"fill\" / \"fail\"");
+      std::vector<std::string> answers;
+      for (size_t i = 0; i < it->size(); ++i) {
+        std::string answer;
+        if (!r.Choice((*it)[i], unitPath + "[" + std::to_string(i) + "]", {"fill", "fail"}, answer)) return false;
+        answers.push_back(answer);
+      }
+      out.units[it.key()] = std::move(answers);
+    }
+  }
+  return true;
+}
+
+bool Read(Reader& r, const engine::Json& root, PlatformConfig& c) {
+  if (!root.is_object()) return r.Fail("the top level must be an object");
+  if (!r.Object(root, "", {"network", "consent", "analytics", "remoteConfig", "ads", "viewer", "clock", "seed"})) {
+    return false;
+  }
+  if (root.contains("network")) {
+    const engine::Json& j = root["network"];
+    if (!r.Object(j, "network", {"online"})) return false;
+    if (j.contains("online") && !r.Bool(j["online"], "network.online", c.online)) return false;
+  }
+  if (root.contains("consent")) {
+    const engine::Json& j = root["consent"];
+    if (!r.Object(j, "consent", {"latency", "outcome", "formRequired", "form"})) return false;
+    if (j.contains("latency") && !r.OptionalLatency(j["latency"], "consent.latency", c.consent.latency)) return false;
+    if (j.contains("outcome") && !r.Choice(j["outcome"], "consent.outcome", {"ok", "error", "never"}, c.consent.outcome)) {
+      return false;
+    }
+    if (j.contains("formRequired") && !r.Bool(j["formRequired"], "consent.formRequired", c.consent.formRequired)) {
+      return false;
+    }
+    if (j.contains("form") && !r.Choice(j["form"], "consent.form", {"accept", "decline", "error"}, c.consent.form)) {
+      return false;
+    }
+  }
+  if (root.contains("analytics")) {
+    const engine::Json& j = root["analytics"];
+    if (!r.Object(j, "analytics", {"dependencies", "thread", "latency"})) return false;
+    if (j.contains("dependencies")) {
+      if (!r.Text(j["dependencies"], "analytics.dependencies", c.analytics.dependencies)) return false;
+      if (c.analytics.dependencies.empty()) return r.Fail("\"analytics.dependencies\" must not be empty");
+    }
+    if (j.contains("thread") && !r.Thread(j["thread"], "analytics.thread", c.analytics.workerThread)) return false;
+    if (j.contains("latency") && !r.Latency(j["latency"], "analytics.latency", c.analytics.latency)) return false;
+  }
+  if (root.contains("remoteConfig")) {
+    const engine::Json& j = root["remoteConfig"];
+    if (!r.Object(j, "remoteConfig", {"latency", "outcome", "values"})) return false;
+    if (j.contains("latency") && !r.Latency(j["latency"], "remoteConfig.latency", c.remoteConfig.latency)) return false;
+    if (j.contains("outcome") &&
+        !r.Choice(j["outcome"], "remoteConfig.outcome", {"ok", "fail", "never"}, c.remoteConfig.outcome)) {
+      return false;
+    }
+    if (j.contains("values")) {
+      const engine::Json& values = j["values"];
+      if (!values.is_object()) return r.Fail("\"remoteConfig.values\" must be an object of key -> value");
+      for (auto it = values.begin(); it != values.end(); ++it) {
+        if (!it->is_string() && !it->is_number() && !it->is_boolean()) {
+          return r.Fail(Reader::Quoted("remoteConfig.values." + it.key()) + " must be a string, number or bool");
+        }
+      }
+      c.remoteConfig.values = values;
+    }
+  }
+  if (root.contains("ads")) {
+    const engine::Json& j = root["ads"];
+    if (!r.Object(j, "ads", {"admob", "max"})) return false;
+    if (j.contains("admob") && !ReadNetwork(r, j["admob"], "ads.admob", c.admob)) return false;
+    if (j.contains("max") && !ReadNetwork(r, j["max"], "ads.max", c.max)) return false;
+  }
+  if (root.contains("viewer")) {
+    const engine::Json& j = root["viewer"];
+    if (!r.Object(j, "viewer", {"closeAfter"})) return false;
+    if (j.contains("closeAfter") && !r.Latency(j["closeAfter"], "viewer.closeAfter", c.viewer.closeAfter)) return false;
+  }
+  if (root.contains("clock")) {
+    const engine::Json& j = root["clock"];
+    if (!r.Object(j, "clock", {"start"})) return false;
+    if (j.contains("start")) {
+      std::string text;
+      if (!r.Text(j["start"], "clock.start", text)) return false;
+      const std::optional<int64_t> epoch = ParseIsoUtc(text);
+      if (!epoch) return r.Fail("\"clock.start\" must be an ISO-8601 UTC time like \"2026-12-25T09:00:00Z\"");
+      c.clockStart = text;
+      c.clockStartEpoch = *epoch;
+    }
+  }
+  if (root.contains("seed")) {
+    const engine::Json& j = root["seed"];
+    const bool fits = (j.is_number_unsigned() && j.get<uint64_t>() <= std::numeric_limits<uint32_t>::max()) ||
+                      (j.is_number_integer() && !j.is_number_unsigned() && j.get<int64_t>() >= 0 &&
+                       j.get<int64_t>() <= std::numeric_limits<uint32_t>::max());
+    if (!fits) return r.Fail("\"seed\" must be an integer from 0 to 4294967295");
+    c.seed = static_cast<uint32_t>(j.get<uint64_t>());
+  }
+  return true;
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date (Howard Hinnant's days_from_civil).
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+void CivilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  d = doy - (153 * mp + 2) / 5 + 1;
+  m = mp < 10 ? mp + 3 : mp - 9;
+  y = static_cast<int64_t>(yoe) + era * 400 + (m <= 2);
+}
+
+bool Digits(std::string_view s, size_t at, size_t count, unsigned& out) {
+  if (at + count > s.size()) return false;
+  out = 0;
+  for (size_t i = at; i < at + count; ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    out = out * 10 + static_cast<unsigned>(s[i] - '0');
+  }
+  return true;
+}
+
+unsigned DaysInMonth(unsigned year, unsigned month) {
+  static constexpr unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+}  // namespace
+
+std::optional<PlatformConfig> ParsePlatformConfig(const std::string& text, std::string* error) {
+  std::string jsonError;
+  const std::optional<engine::Json> root = engine::ParseJson(text, &jsonError);
+  if (!root) {
+    if (error) *error = "platform file: not JSON: " + jsonError;
+    return std::nullopt;
+  }
+  PlatformConfig config = DefaultPlatformConfig();
+  Reader reader(error);
+  if (!Read(reader, *root, config)) return std::nullopt;
+  return config;
+}
+
+PlatformConfig DefaultPlatformConfig() {
+  PlatformConfig config;
+  config.clockStartEpoch = ParseIsoUtc(config.clockStart).value_or(config.clockStartEpoch);
+  return config;
+}
+
+std::optional<int64_t> ParseIsoUtc(const std::string& text) {
+  // YYYY-MM-DDTHH:MM:SS, then optional fractional seconds, then "Z" or "+00:00".
+  const std::string_view s = text;
+  unsigned year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  if (!Digits(s, 0, 4, year) || s.size() < 19 || s[4] != '-' || !Digits(s, 5, 2, month) || s[7] != '-' ||
+      !Digits(s, 8, 2, day) || s[10] != 'T' || !Digits(s, 11, 2, hour) || s[13] != ':' || !Digits(s, 14, 2, minute) ||
+      s[16] != ':' || !Digits(s, 17, 2, second)) {
+    return std::nullopt;
+  }
+  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 || minute > 59 || second > 59) {
+    return std::nullopt;
+  }
+  size_t at = 19;
+  if (at < s.size() && s[at] == '.') {
+    size_t digits = 0;
+    for (++at; at < s.size() && s[at] >= '0' && s[at] <= '9'; ++at) ++digits;
+    if (digits == 0) return std::nullopt;
+  }
+  const std::string_view zone = s.substr(at);
+  if (zone != "Z" && zone != "+00:00") return std::nullopt;
+  // Fractions of a second are dropped: the wall clock's start is a whole second.
+  return DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+}
+
+std::string FormatIsoUtc(int64_t epochSeconds) {
+  int64_t days = epochSeconds / 86400;
+  int64_t rest = epochSeconds % 86400;
+  if (rest < 0) {
+    rest += 86400;
+    --days;
+  }
+  int64_t year = 0;
+  unsigned month = 0, day = 0;
+  CivilFromDays(days, year, month, day);
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02uT%02lld:%02lld:%02lldZ", static_cast<long long>(year), month,
+                day, static_cast<long long>(rest / 3600), static_cast<long long>(rest / 60 % 60),
+                static_cast<long long>(rest % 60));
+  return buffer;
+}
+
+}  // namespace platform

@@ -1,0 +1,444 @@
+#include "quillora/Quillora.h"
+
+#include <chrono>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/SceneManager.h"
+#include "platform/Platform.h"
+#include "quillora/AdRevenue.h"
+#include "quillora/OpenAdsManager.h"
+#include "quillora/PlaceholderReader.h"
+#include "quillora/SdkLog.h"
+#include "quillora/SdkSettings.h"
+
+namespace quillora {
+namespace {
+
+Quillora* registered = nullptr;
+// The world the last facade lived in: Instance() searches it when nothing is registered.
+engine::World* lastWorld = nullptr;
+
+const char* const kNotInitialized = "!!!!SDK is not Initialized. Make sure you have called init funtion.!!!";
+
+const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+
+}  // namespace
+
+Quillora::Quillora() {
+  lastAdShownTime = engine::WallClock::Now();
+  SDKStartTime = lastAdShownTime;
+}
+
+Quillora::~Quillora() {
+  if (registered == this) registered = nullptr;
+  // The world goes with its objects: never search a world that may be gone.
+  lastWorld = nullptr;
+}
+
+Quillora* Quillora::Instance() {
+  if (registered) return registered;
+  if (!lastWorld) return nullptr;
+  Quillora* found = lastWorld->FindObjectOfType<Quillora>(true);
+  if (found && found->gameObject().IsLive()) {
+    registered = found;
+    found->holdsInstance_ = true;
+    found->world().DontDestroyOnLoad(found->gameObject());
+  }
+  return found;
+}
+
+void Quillora::ResetStatics() {
+  MainMenuSceneName = "MainMenu";
+  registered = nullptr;
+  lastWorld = nullptr;
+}
+
+void Quillora::Awake() {
+  lastWorld = &world();
+  if (registered && registered != this) {
+    // One facade per process: a second one (a start scene loaded again) goes.
+    world().Destroy(gameObject());
+    return;
+  }
+  registered = this;
+  holdsInstance_ = true;
+  world().DontDestroyOnLoad(gameObject());
+}
+
+void Quillora::Start() {
+  if (!holdsInstance_) return;
+  // 1. The next scene loads in the background, held back until the app-open start lets it go.
+  if (SceneSwitchasyncOperation) {
+    log("SceneSwitchasyncOperation is Not Null.");
+  } else {
+    SceneSwitchasyncOperation = world().scenes().LoadSceneAsync(MainMenuSceneName);
+    if (SceneSwitchasyncOperation) SceneSwitchasyncOperation->allowSceneActivation = false;
+    log("Call sent to Load Main Menu Scene.");
+  }
+  SDKStartTime = engine::WallClock::Now();
+  PlaceholderReader::Instance().getfromFile();
+  log("Start Method Called.");
+  AdRevenue::Current().LoadFromPrefs();
+  currentActiveSceneName = SplashSceneName;
+  sceneListener_ = world().scenes().AddSceneLoadedListener(
+      [this](engine::Scene& scene) { currentActiveSceneName = scene.Name(); });
+  if (platform::Platform* p = platform::Platform::Current()) {
+    focusListener_ = p->focus().AddListener([this](bool focused) { OnApplicationFocus(focused); });
+  }
+  // The packaged configuration's values of these never take effect: the remote step applies them.
+  SdkSettings& s = SdkSettings::Current();
+  s.EnableQualityControl = true;
+  _areAdsRemoved = false;
+  AdShowingAtTheMoment = false;
+  s.DoubleBannerAds = false;
+  s.EnableNoInternetCheck = false;
+  lastAdShownTime = engine::WallClock::Now();
+  s.maxWaitToShowOpenAd = 10.0f;
+  s.UserReviewLevelNo = 3;
+  bannerCalledBeforeInit = bannerHideCallSent = bigBannerHideCallSent = false;
+  bannerBeingShown = BigbannerBeingShown = false;
+  s.enableFirebaseLogs = true;
+  AdsSDKInitialized = SDKInitCallSent = false;
+  s.adTimerInter = 0;
+  s.EnableForceUpdate = true;
+  s.isTestModeEnabled = false;
+  OpenAdCheck_BannerBeingShown = OpenAdCheck_BigBannerBeingShown = false;
+  StartRoutine(startSDK());
+}
+
+void Quillora::OnDisable() {
+  if (sceneListener_ && gameObject().GetWorld() && !world().TearingDown()) {
+    world().scenes().RemoveSceneLoadedListener(sceneListener_);
+    sceneListener_ = 0;
+  }
+  if (focusListener_) {
+    if (platform::Platform* p = platform::Platform::Current()) p->focus().RemoveListener(focusListener_);
+    focusListener_ = 0;
+  }
+}
+
+engine::Routine Quillora::startSDK() {
+  co_await engine::EndOfFrame{};
+  _areAdsRemoved = engine::PlayerPrefs::GetInt("RemoveAds", 0) == 1;
+  SDKsessionNumber = engine::PlayerPrefs::GetInt("SDKsessionNumber", SDKsessionNumber) + 1;
+  engine::PlayerPrefs::SetInt("SDKsessionNumber", SDKsessionNumber);
+  log("User Session No is " + std::to_string(SDKsessionNumber));
+  UserDayPlayingTheGame = CalculateDaysPlayingGame();
+  if (checkForInternetOnly()) {
+    startConsenting();
+    consentFailSafe_ = StartRoutine(FailSafeForConsent());
+  } else {
+    StartFirebaseInitialization = true;
+  }
+}
+
+void Quillora::startConsenting() {
+  log("Consent Started.");
+  platform::Platform* p = platform::Platform::Current();
+  if (!p) {
+    // No consent library on this device: nothing will answer, and the fail-safe goes on.
+    return;
+  }
+  platform::ConsentRequestParameters request;
+  request.tagForUnderAgeOfConsent = isChildDirected;
+  std::weak_ptr<const bool> alive = gameObject().Lifetime();
+  p->consent().RequestConsentInfoUpdate(request, [this, alive](std::optional<platform::FormError> error) {
+    if (alive.expired()) return;
+    OnConsentInfoUpdated(error ? std::optional<std::string>(error->message) : std::nullopt);
+  });
+}
+
+void Quillora::OnConsentInfoUpdated(const std::optional<std::string>& error) {
+  log("OnConsentInfoUpdated");
+  if (ConsentFailSafeApplied) return;
+  StopRoutine(consentFailSafe_);
+  consentFailSafe_ = {};
+  if (error) {
+    log("Error in OnConsentInfoUpdated " + *error);
+    StartFirebaseInitializations();
+    return;
+  }
+  platform::Platform* p = platform::Platform::Current();
+  if (!p) {
+    StartFirebaseInitializations();
+    return;
+  }
+  std::weak_ptr<const bool> alive = gameObject().Lifetime();
+  p->consent().LoadAndShowConsentFormIfRequired([this, alive](std::optional<platform::FormError> formError) {
+    if (alive.expired()) return;
+    log("LoadAndShowConsentFormIfRequired");
+    platform::Platform* q = platform::Platform::Current();
+    if (formError) {
+      engine::LogError(formError->message);
+      StartFirebaseInitializations();
+    } else if (q && q->consent().CanRequestAds()) {
+      StartFirebaseInitializations();
+    } else {
+      // Without permission to request ads nothing else would ever move the start on: go on as the
+      // fail-safe does (ads are then requested without personalisation consent).
+      log("Consent Not Given. Starting Analytics as the Fail Safe does.");
+      StartFirebaseInitializations();
+    }
+  });
+}
+
+engine::Routine Quillora::FailSafeForConsent() {
+  co_await engine::WaitSeconds{5.0};
+  consentFailSafe_ = {};
+  ConsentFailSafeApplied = true;
+  StartFirebaseInitializations();
+  log("Consent Fail Safe Applied.");
+}
+
+void Quillora::ATTStatusRecieved(int32_t status) {
+  if (status != 100) StartFirebaseInitializations();
+  log("ByeBrew Initiated...");
+}
+
+void Quillora::Update() {
+  if (!holdsInstance_) return;
+  if (pleaseRemoveAds) {
+    engine::PlayerPrefs::SetInt("RemoveAds", 1);
+    hideBanner();
+    hideBigBanner();
+    pleaseRemoveAds = false;
+    _areAdsRemoved = true;
+  }
+  if (StartFirebaseInitialization) {
+    StartFirebaseInitialization = false;
+    FirebaseManager::Instance().InitializeFirebase();
+  }
+  // Continuations of the analytics client (any thread) run here, on the main thread.
+  FirebaseManager::Instance().RunMainThreadWork();
+  if (flg_openGoogleReviewDialog) {
+    // The platform review sheet is not built yet: nothing to open.
+    flg_openGoogleReviewDialog = false;
+  }
+  AdRevenue::Current().Pump();
+}
+
+void Quillora::initQuillora(AdmobBannerPosition admobPosition, MaxBannerPosition maxPosition,
+                            bool /*isDefaultBannerAdaptive*/) {
+  if (runOnce) return;
+  engine::LogInfo("SDK VERSION: " + sdkVersion);
+  maxBannerPosition = maxPosition;
+  admobBannerPosition = admobPosition;
+  initAdsSDKs();
+}
+
+void Quillora::initAdsSDKs() {
+  SdkSettings& s = SdkSettings::Current();
+  if (s.EnableQualityControl) {
+    // The native quality-control plug-in of a phone is not on this platform: its two calls do
+    // nothing here.
+    log("QC Started");
+  }
+  // The review flow's preload and the app-update check are Android services not built yet.
+  runOnce = true;
+  logEventWithStringValueParameter("SDKInfo", "Version", sdkVersion);
+  if (!s.EnableForceUpdate) log("App Update is Disabled.");
+  AdsSDKInitialized = true;
+  SDKInitCallSent = true;
+  if (EnableBannerOnInit || bannerCalledBeforeInit) {
+    log("Show Banner Called Before Init.");
+    ShowBanner(Placeholder_Banner, banner_subPlaceholder);
+    bannerCalledBeforeInit = false;
+    if (SDKInitSuccessCallback) SDKInitSuccessCallback();
+  }
+  s.EnableNoInternetCheck = engine::PlayerPrefs::GetInt("EnableNoInternetCheck", 0) == 1;
+  log(std::string("Internet Check Value is ") + TrueFalse(s.EnableNoInternetCheck));
+}
+
+void Quillora::log(std::string_view msg) const { SdkLog(msg); }
+
+void Quillora::LogException(const std::string* exceptionText, const std::string* msg) const {
+  if (msg) log("Exception Helper Message: " + *msg);
+  if (exceptionText) log("Exception: " + *exceptionText);
+}
+
+bool Quillora::checkForInternetOnly() const {
+  platform::Platform* p = platform::Platform::Current();
+  return p && p->reachability().Current() != platform::NetworkReachability::NotReachable;
+}
+
+bool Quillora::checkForNoInternetDialog() {
+  if (checkForInternetOnly()) {
+    log("Network Aavailable.");
+    return true;
+  }
+  if (logNoInternetOnceOnly) {
+    logNoInternetOnceOnly = false;
+    logEvent("NoInternetConnection");
+  }
+  // The dialog itself comes with the connectivity work; until its object exists the gate lets
+  // the show call go on as when the dialog is switched off.
+  if (SdkSettings::Current().EnableNoInternetCheck && engine::PlayerPrefs::GetInt("OneInappPurchased", 0) == 0 &&
+      NoInternetDialog) {
+    NoInternetDialog->SetActive(true);
+    engine::Clock& clock = world().clock();
+    clock.SetTimeScale(std::min(clock.TimeScale(), 0.1f));
+    return false;
+  }
+  log("Internet Dilaog is Disabled, or  user has done an inapp purchase.");
+  return true;
+}
+
+void Quillora::_ShowAndroidToastMessage(const std::string& message) const {
+  if (platform::Platform* p = platform::Platform::Current()) p->toast().Show(message);
+}
+
+void Quillora::LoadSceneForMainMenu() { setMainmenuScene("LoadSceneForMainMenu"); }
+
+void Quillora::setMainmenuScene(const std::string& place) {
+  if (world().ActiveScene().Name() == MainMenuSceneName) return;
+  if (!SceneSwitchasyncOperation) {
+    log("Setting Main Menu Error : SceneSwitchasyncOperation is Null from " + place);
+    return;
+  }
+  SceneSwitchasyncOperation->allowSceneActivation = true;
+  log("Call sent to Show MainMenu from " + place);
+  // In-app purchases come with the shop: there is no purchase component in the start scene yet.
+  log("InApp Purchase Prefab Not Founds in Splash Scene. InApps WIll Not Work");
+  EnableByteBrewAndAppsFlyer();
+}
+
+bool Quillora::isSceneMainMenu() const {
+  OpenAdsManager* m = OpenAdsManager::Instance();
+  return m && m->mainMenuSet;
+}
+
+void Quillora::StartOpenAdLogic(const std::string& msg) {
+  FirebaseManager& fm = FirebaseManager::Instance();
+  if (fm.canCallStartUpScene) {
+    if (OpenAdsManager* m = OpenAdsManager::Instance()) m->StartOpenAdLogic = true;
+    fm.canCallStartUpScene = false;
+    log("CanCallStartupScene from " + msg);
+  } else {
+    log("Cannot Call StartOpenAdLogic because of the check.: " + msg);
+  }
+  if (firebaseBackup_.Valid()) {
+    StopRoutine(firebaseBackup_);
+    firebaseBackup_ = {};
+  }
+}
+
+void Quillora::startFirebaseBackupCoroutine() { firebaseBackup_ = StartRoutine(StartOpenAdLogic_cr(5.0)); }
+
+engine::Routine Quillora::StartOpenAdLogic_cr(double delayInSeconds) {
+  co_await engine::WaitSeconds{delayInSeconds};
+  firebaseBackup_ = {};
+  log("Firebase Fail Safe Applied.");
+  StartOpenAdLogic("Call from Timer Logic");
+}
+
+// --- formats built by later work ----------------------------------------------------------
+
+void Quillora::ShowBanner(Placeholders placeholder, const std::string& subPlaceholder) {
+  Placeholder_Banner = placeholder;
+  banner_subPlaceholder = subPlaceholder;
+  if (!AdsSDKInitialized) {
+    bannerCalledBeforeInit = true;
+    return;
+  }
+  // Banners are not built yet: nothing is shown.
+}
+
+void Quillora::hideBanner() { bannerHideCallSent = true; }
+
+void Quillora::showBigBanner(Placeholders placeholder, const std::string& subPlaceholder) {
+  Placeholder_BigBanner = placeholder;
+  Bigbanner_subPlaceholder = subPlaceholder;
+}
+
+void Quillora::hideBigBanner() { bigBannerHideCallSent = true; }
+
+bool Quillora::ShowInterestitial(Placeholders placeholder, const std::string& subPlaceholder,
+                                 std::function<void()> /*interAdClosed*/) {
+  Placeholder_Inter = placeholder;
+  Inter_subPlaceholder = subPlaceholder;
+  if (!AdsSDKInitialized) {
+    // A show call before initialisation shows nothing; the game goes on.
+    log(kNotInitialized);
+    return false;
+  }
+  log("Interstitial Not Available.");
+  return false;
+}
+
+void Quillora::showRewardedVideoAds(Placeholders placeholder, const std::string& subPlaceholder,
+                                    std::function<void()> /*rewardedAdCompleted*/,
+                                    std::function<void()> rewardedFailedCallback) {
+  Placeholder_RV = placeholder;
+  RV_subPlaceholder = subPlaceholder;
+  if (!AdsSDKInitialized) {
+    log(kNotInitialized);
+  } else {
+    log("Rewarded Video Not Available.");
+  }
+  if (rewardedFailedCallback) rewardedFailedCallback();
+}
+
+void Quillora::enabelRVInterAds() {
+  if (RVInterObj) RVInterObj->SetActive(true);
+}
+
+// --- analytics forwards -------------------------------------------------------------------
+
+void Quillora::logEvent(const std::string& eventName) { FirebaseManager::Instance().logEvent(eventName); }
+
+void Quillora::logEventWithStringValueParameter(const std::string& eventName, const std::string& parameterName,
+                                                const std::string& value) {
+  FirebaseManager::Instance().LogEventWithStringValueParameter(eventName, parameterName, value);
+}
+
+void Quillora::logEventWithIntValueParameter(const std::string& eventName, const std::string& parameterName,
+                                             int32_t value) {
+  FirebaseManager::Instance().logEventWithIntValueParameter(eventName, parameterName, value);
+}
+
+void Quillora::logLevelProgression(FirebaseManager::LevelStatus status, FirebaseManager::LevelType type,
+                                   int32_t levelNumber, FirebaseManager::LevelFailReason reason) {
+  FirebaseManager::Instance().logLevelProgression(status, type, levelNumber, reason);
+}
+
+void Quillora::logPowerUpUsage(FirebaseManager::PowerUpNames standardName, const std::string& gameName) {
+  FirebaseManager::Instance().logPowerUpUsage(standardName, gameName);
+}
+
+void Quillora::EnableByteBrewAndAppsFlyer() {
+  // The ByteBrew and attribution bridges are not built yet: their objects stay off, and the
+  // buffered records are replayed to the bridges that exist (none).
+  if (ByteBrewHelperObj && EnableByteBrew) ByteBrewHelperObj->SetActive(true);
+  if (AppsFlyerObj && EnableAppsflyer) AppsFlyerObj->SetActive(true);
+  AdRevenue::Current().pushBufferData(EnableAppsflyer, EnableByteBrew);
+}
+
+// --- remote values ------------------------------------------------------------------------
+
+int64_t Quillora::getRemoteLong(const std::string& key, int64_t defaultValue) {
+  return FirebaseManager::Instance().GetRemoteLong(key, defaultValue);
+}
+
+bool Quillora::getRemoteValuebool(const std::string& key, bool defaultValue) {
+  return FirebaseManager::Instance().GetRemoteValueBool(key, defaultValue);
+}
+
+double Quillora::getValueDouble(const std::string& key, double defaultValue) {
+  return FirebaseManager::Instance().GetRemoteValueDouble(key, defaultValue);
+}
+
+std::string Quillora::getValueString(const std::string& key, const std::string& defaultValue) {
+  return FirebaseManager::Instance().GetRemoteValueString(key, defaultValue);
+}
+
+void Quillora::setFirebaseRemoteFuntionsForGameLogic(std::function<void(FirebaseManager::Defaults&)> custom,
+                                                     std::function<void()> apply) {
+  FirebaseManager::Instance().setFirebaseRemoteValuesGameLogicFN(std::move(custom), std::move(apply));
+}
+
+}  // namespace quillora

@@ -1,0 +1,209 @@
+#pragma once
+// The SDK's single entry point: one component in the start scene that survives every scene load.
+// It holds the SDK's settings (editor-set ones here, the ads configuration's in SdkSettings), the
+// ad unit ids of both networks, the placement each format was last asked for and the state the
+// format managers share; it runs the SDK's start-up (background load of the next scene, packaged
+// ads configuration, session count, consent, hand-off to analytics and remote configuration, and
+// the switch out of the start scene that the app-open manager decides), and it owns the SDK log,
+// ad removal, the session number and the connectivity gates.
+//
+// Quillora.cpp: start-up, log, ad removal, gates, the switch. QuilloraOpenAds.cpp: app-open ads on
+// resume and their temporary pause. Formats that are not built yet answer "nothing to show".
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/routine/Routine.h"
+#include "engine/time/WallClock.h"
+#include "quillora/BannerPositions.h"
+#include "quillora/FirebaseManager.h"
+#include "quillora/Placeholders.h"
+
+namespace engine {
+class AsyncOperation;
+class GameObject;
+}  // namespace engine
+
+namespace quillora {
+
+class Quillora : public engine::Component {
+ public:
+  using TimePoint = engine::WallClock::TimePoint;
+
+  Quillora();
+  ~Quillora() override;
+
+  // The registered facade; when none is, the first one found in the loaded scenes (registered
+  // then, and kept across loads). Null when there is none.
+  static Quillora* Instance();
+  // The name of the scene the start scene hands over to; the game writes it before the facade
+  // starts ("MainMenu", or "GameScene" on the very first launch).
+  static inline std::string MainMenuSceneName = "MainMenu";
+  // A fresh process's statics (tests; two launches in one process).
+  static void ResetStatics();
+
+  // --- editor-set values (data of the shipped start scene) ---
+  std::string sdkVersion = "Quillora_4.9";
+  std::string SplashSceneName = "Splash";
+  bool EnableByteBrew = false;
+  bool EnableAppsflyer = true;
+  std::string AppsFlyerID;  // the attribution key is a setting of the environment, never committed
+  std::string ItunesID;
+  bool EnableBannerOnInit = false;
+  bool isChildDirected = false;
+  // Unit ids of our own test units on the simulated networks.
+  std::string AdmobOpenAdID = "clearway-admob-app-open";
+  std::string AdmobBannerID = "clearway-admob-banner";
+  std::string AdmobBigBannerID = "clearway-admob-mrec";
+  std::string AdmobInterID = "clearway-admob-interstitial";
+  std::string AdmobRVideoID = "clearway-admob-rewarded";
+  std::string AdmobRVInterID = "clearway-admob-rewarded-interstitial";
+  std::string ApplovinOpenAdID = "clearway-max-app-open";
+  std::string ApplovinBannerUnitID = "clearway-max-banner";
+  std::string ApplovinBigBannerUnitID = "clearway-max-mrec";
+  std::string ApplovoinInterestitialUnitID = "clearway-max-interstitial";
+  std::string ApplovoinInterestitialUnitIDWithoutAdmob = "clearway-max-interstitial-2";
+  std::string ApplovoinRewardedVideoUnitID = "clearway-max-rewarded";
+  engine::GameObject* OpenAdBG = nullptr;
+  engine::GameObject* RateUsDialog = nullptr;
+  engine::GameObject* NoInternetDialog = nullptr;
+  engine::GameObject* RVInterObj = nullptr;
+  engine::GameObject* ByteBrewHelperObj = nullptr;
+  engine::GameObject* AppsFlyerObj = nullptr;
+
+  // --- placement state ---
+  Placeholders Placeholder_Banner = Placeholders::Default;
+  Placeholders Placeholder_BigBanner = Placeholders::Default;
+  Placeholders Placeholder_RVInter = Placeholders::Default;
+  Placeholders Placeholder_Inter = Placeholders::Default;
+  Placeholders Placeholder_RV = Placeholders::Default;
+  Placeholders Placeholder_OpenAd = Placeholders::Default;
+  Placeholders Placeholder_inAppPurchase = Placeholders::Default;
+  std::string banner_subPlaceholder = "Default";
+  std::string Bigbanner_subPlaceholder = "Default";
+  std::string Inter_subPlaceholder = "Default";
+  std::string RV_subPlaceholder = "Default";
+  std::string RVInter_subPlaceholder = "Default";
+
+  // --- run-time state ---
+  bool _areAdsRemoved = false;
+  bool pleaseRemoveAds = false;
+  bool AdShowingAtTheMoment = false;
+  TimePoint lastAdShownTime;
+  std::string currentActiveSceneName;
+  TimePoint SDKStartTime;
+  int32_t SDKsessionNumber = 0;
+  int32_t UserDayPlayingTheGame = 0;
+  bool AdsSDKInitialized = false;
+  bool SDKInitCallSent = false;
+  bool runOnce = false;
+  std::function<void()> SDKInitSuccessCallback;
+  bool StartFirebaseInitialization = false;
+  bool ConsentFailSafeApplied = false;
+  bool logNoInternetOnceOnly = true;
+  bool bannerCalledBeforeInit = false, bannerHideCallSent = false, bigBannerHideCallSent = false;
+  bool bannerBeingShown = false, BigbannerBeingShown = false;
+  bool OpenAdCheck_BannerBeingShown = false, OpenAdCheck_BigBannerBeingShown = false;
+  bool isBannerClicked = false, mBannerExpandable = false;
+  bool pauseOpenAds = false;
+  int32_t FocusCounter = 0;
+  bool flg_openGoogleReviewDialog = false;
+  std::shared_ptr<engine::AsyncOperation> SceneSwitchasyncOperation;
+  AdmobBannerPosition admobBannerPosition = AdmobBannerPosition::Bottom;
+  MaxBannerPosition maxBannerPosition = MaxBannerPosition::BottomCenter;
+
+  // --- start-up ---
+  void startConsenting();
+  void OnConsentInfoUpdated(const std::optional<std::string>& error);
+  void StartFirebaseInitializations() { StartFirebaseInitialization = true; }
+  void ATTStatusRecieved(int32_t status);
+
+  // --- the game's initialisation call ---
+  void initQuillora(AdmobBannerPosition admobPosition, MaxBannerPosition maxPosition, bool isDefaultBannerAdaptive);
+  void initAdsSDKs();
+  bool isSDKInitialized() const { return AdsSDKInitialized; }
+  void setSDKInitCallback(std::function<void()> callback) { SDKInitSuccessCallback = std::move(callback); }
+
+  // --- log, ad removal, gates, toast, session ---
+  void log(std::string_view msg) const;
+  void LogException(const std::string* exceptionText, const std::string* msg) const;
+  bool areAdsRemoved() const { return _areAdsRemoved; }
+  void removeAds() { pleaseRemoveAds = true; }
+  bool checkForInternetOnly() const;
+  bool checkForNoInternetDialog();
+  void _ShowAndroidToastMessage(const std::string& message) const;
+  int32_t getSessionNumber() const { return SDKsessionNumber; }
+
+  // --- the switch out of the start scene ---
+  void LoadSceneForMainMenu();
+  void setMainmenuScene(const std::string& place);
+  bool isSceneMainMenu() const;
+  void StartOpenAdLogic(const std::string& msg);
+  void startFirebaseBackupCoroutine();
+
+  // --- app-open ads on resume and their pause (QuilloraOpenAds.cpp) ---
+  void OnApplicationFocus(bool focus);
+  void pauseOpenAdsTemporarily();
+  void enableOpenAdsWhichWereTemporarilyPaused();
+  bool getIfOpenAdsArePaused() const { return pauseOpenAds; }
+  bool isOpenAdsPaused() const { return pauseOpenAds; }
+  bool getShowMultipleOpenAds() const;
+
+  // --- formats built by later work: nothing to show yet ---
+  void ShowBanner(Placeholders placeholder, const std::string& subPlaceholder);
+  void hideBanner();
+  void showBigBanner(Placeholders placeholder, const std::string& subPlaceholder);
+  void hideBigBanner();
+  // Interstitials and rewarded formats: before initialisation they log the "not initialized"
+  // line and show nothing; after it they answer that no ad is there yet.
+  bool ShowInterestitial(Placeholders placeholder, const std::string& subPlaceholder,
+                         std::function<void()> interAdClosed);
+  void showRewardedVideoAds(Placeholders placeholder, const std::string& subPlaceholder,
+                            std::function<void()> rewardedAdCompleted, std::function<void()> rewardedFailedCallback);
+  void enabelRVInterAds();
+
+  // --- analytics forwards ---
+  void logEvent(const std::string& eventName);
+  void logEventWithStringValueParameter(const std::string& eventName, const std::string& parameterName,
+                                        const std::string& value);
+  void logEventWithIntValueParameter(const std::string& eventName, const std::string& parameterName, int32_t value);
+  void logLevelProgression(FirebaseManager::LevelStatus status, FirebaseManager::LevelType type, int32_t levelNumber,
+                           FirebaseManager::LevelFailReason reason);
+  void logPowerUpUsage(FirebaseManager::PowerUpNames standardName, const std::string& gameName);
+  void EnableByteBrewAndAppsFlyer();
+
+  // --- remote values ---
+  int64_t getRemoteLong(const std::string& key, int64_t defaultValue);
+  bool getRemoteValuebool(const std::string& key, bool defaultValue);
+  double getValueDouble(const std::string& key, double defaultValue);
+  std::string getValueString(const std::string& key, const std::string& defaultValue);
+  void setFirebaseRemoteFuntionsForGameLogic(std::function<void(FirebaseManager::Defaults&)> custom,
+                                             std::function<void()> apply);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  engine::Routine startSDK();
+  engine::Routine FailSafeForConsent();
+  engine::Routine StartOpenAdLogic_cr(double delayInSeconds);
+  engine::Routine pauseOpenAdTemp();
+  engine::Routine OnResumeOpenAds();
+  void RestartConsentFailSafe();
+
+  bool holdsInstance_ = false;
+  int sceneListener_ = 0;
+  int focusListener_ = 0;
+  engine::RoutineHandle consentFailSafe_;
+  engine::RoutineHandle firebaseBackup_;
+  engine::RoutineHandle pauseRelease_;
+};
+
+}  // namespace quillora

@@ -1,0 +1,22 @@
+#include "quillora/SdkState.h"
+
+#include "quillora/AdRevenue.h"
+#include "quillora/FirebaseManager.h"
+#include "quillora/PlaceholderReader.h"
+#include "quillora/Quillora.h"
+#include "quillora/SdkLog.h"
+#include "quillora/SdkSettings.h"
+
+namespace quillora {
+
+void ResetSdkState() {
+  Quillora::ResetStatics();
+  PlaceholderReader::Reset();
+  FirebaseManager::Reset();
+  AdRevenue::Reset();
+  SdkSettings::Reset();
+  ResetSdkLog();
+  DeviceQuality::current.reset();
+}
+
+}  // namespace quillora
