@@ -39,6 +39,9 @@ TEST(Animator, ParametersHoldWhatWasSetAndReadFalseOrZeroWhenNeverSet) {
 }
 
 TEST(AnimatorDeathTest, ParameterKeepsTheTypeItWasFirstSetWith) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the type check is an assertion, and this build compiles assertions out";
+#endif
   World world;
   auto& animator = world.CreateObject("Pedestrian").AddComponent<Animator>();
   animator.SetBool("Walking", true);
