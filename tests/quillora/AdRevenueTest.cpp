@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -196,7 +196,13 @@ TEST_F(DaysPlayingTest, TheFirstLaunchIsDayZeroAndWholeDaysCountAfterIt) {
   EXPECT_EQ(CalculateDaysPlayingGame(), 0);
   EXPECT_TRUE(sdk.Logged("Quillora: User Play Day is 0"));
   const std::string stored = engine::PlayerPrefs::GetString("FirstSessionDate");
-  EXPECT_TRUE(std::regex_match(stored, std::regex(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2})"))) << stored;
+  // A local date-time: "YYYY-MM-DDThh:mm:ss".
+  const std::string shape = "dddd-dd-ddTdd:dd:dd";
+  ASSERT_EQ(stored.size(), shape.size()) << stored;
+  for (size_t i = 0; i < shape.size(); ++i) {
+    EXPECT_TRUE(shape[i] == 'd' ? std::isdigit(static_cast<unsigned char>(stored[i])) != 0 : stored[i] == shape[i])
+        << stored;
+  }
 
   struct Step {
     std::chrono::seconds later;
