@@ -2,6 +2,10 @@
 
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioManager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/flow/Vibration.h"
 
 namespace game {
 namespace {
@@ -23,6 +27,49 @@ void SoundController::RegisterClips() {
       {"NewSingleSound", 0.2},
   };
   for (const Clip& c : kClips) engine::AudioClips::Register(c.name, c.seconds);
+}
+
+namespace {
+void Show(engine::GameObject* object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+}  // namespace
+
+void SoundController::Start() {
+  vibration = engine::PlayerPrefs::GetInt("Vibration", 1);
+  music = engine::PlayerPrefs::GetInt("Music", 1);
+  UpdateVibrationImage();
+  UpdateSoundImage();
+  UpdateMusicImage();
+}
+
+void SoundController::UpdateVibrationImage() { Show(vibrationOFF, vibration != 1); }
+
+void SoundController::UpdateSoundImage() { Show(soundOFF, !engine::AudioManager::IsPlaySound()); }
+
+void SoundController::UpdateMusicImage() {
+  const bool on = music == 1;
+  if (BgMusicAudioSource) BgMusicAudioSource->mute = !on;
+  Show(musicOFF, !on);
+}
+
+void SoundController::setVibration() {
+  vibration = vibration == 1 ? 0 : 1;
+  Show(vibrationOFF, vibration == 0);
+  // A short buzz on every press, off included: the player feels which way it went.
+  Vibration::Vibrate(50);
+  engine::PlayerPrefs::SetInt("Vibration", vibration);
+}
+
+void SoundController::setSound() {
+  engine::AudioManager::SetPlaySound(!engine::AudioManager::IsPlaySound());
+  UpdateSoundImage();
+}
+
+void SoundController::setMusic() {
+  music = music == 1 ? 0 : 1;
+  UpdateMusicImage();
+  engine::PlayerPrefs::SetInt("Music", music);
 }
 
 void SoundController::ButtonClickSound() { Effect("ui_click", 1.0f, 0.0f, 1); }

@@ -1,5 +1,7 @@
 #include "game/scenes/SplashScene.h"
 
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -8,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/flow/SoundManager.h"
 #include "game/gameplay/PlayerPrefsManager.h"
 #include "game/menus/SceneDecide.h"
 #include "game/menus/SplashSceneController.h"
@@ -90,6 +93,15 @@ void BuildLoadingScreen(engine::Scene& scene) {
 void BuildSplashScene(engine::Scene& scene) {
   // Progress is loaded as the scene wakes, before any level scene can open.
   scene.CreateObject("PlayerPrefsManager").AddComponent<PlayerPrefsManager>();
+  // The two effects that outlive their screens (the result panel's coins, the fanfare).
+  engine::GameObject& sounds = scene.CreateObject("SoundManager");
+  SoundManager& soundManager = sounds.AddComponent<SoundManager>();
+  soundManager.multipleCoinsSource = &sounds.AddChild("MultipleCoins").AddComponent<engine::AudioSource>();
+  soundManager.multipleCoinsSource->clip = &engine::AudioClips::Get("CashScattering");
+  soundManager.multipleCoinsSource->volume = 0.5f;
+  soundManager.levelCompleteSource = &sounds.AddChild("LevelComplete").AddComponent<engine::AudioSource>();
+  soundManager.levelCompleteSource->clip = &engine::AudioClips::Get("Trumpets 2");
+  soundManager.levelCompleteSource->volume = 0.5f;
   // Ahead of the SDK's objects: it names the next scene as it wakes, and the SDK reads the name
   // when it starts.
   scene.CreateObject("SceneDecide").AddComponent<SceneDecide>();
