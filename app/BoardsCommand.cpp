@@ -19,6 +19,7 @@
 #include "game/boards/BoardValidator.h"
 #include "game/boards/BoardWriter.h"
 #include "game/boards/LevelPlan.h"
+#include "game/gameplay/BoardBuilder.h"
 #include "game/headless/HeadlessGame.h"
 
 namespace app {
@@ -256,8 +257,23 @@ std::optional<std::string> Select(int argc, char** argv, const game::BoardValida
     return std::nullopt;
   }
   for (const std::string& n : names) {
-    auto t = validator.TargetFor(n, s.level, &error);
+    std::optional<game::BoardValidator::Target> t;
+    try {
+      t = validator.TargetFor(n, s.level, &error);
+    } catch (const std::filesystem::filesystem_error&) {
+      // A name the file system cannot even look up (one too long, say) names no board either.
+      t.reset();
+      error = "unknown board '" + n + "': not a catalogue address nor a board file";
+    }
     if (!t) return error;
+    if (t->address.empty()) {
+      // A board file meets the game's own strict reader first (the one the sim and the level
+      // scene use): a file the game would refuse is bad input here too, not a board to measure.
+      const std::optional<std::string> text = ReadTextFile(t->file.string());
+      if (!text) return t->file.string() + " cannot be read";
+      const game::BoardReadResult read = game::ReadBoardText(*text, t->label);
+      if (!read.board) return read.error;
+    }
     s.targets.push_back(*t);
   }
   return std::nullopt;

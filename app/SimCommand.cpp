@@ -9,6 +9,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "engine/json/Json.h"
@@ -16,6 +18,7 @@
 #include "engine/math/Rotation.h"
 #include "game/flow/UIManager.h"
 #include "game/gameplay/GameConstant.h"
+#include "game/gameplay/BoardBuilder.h"
 #include "game/gameplay/GamePlayManager.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/Vehicle.h"
@@ -33,6 +36,10 @@ using OrderedJson = nlohmann::ordered_json;
 constexpr int kExitUsage = 2;
 constexpr double kLongestRun = 600.0;
 constexpr double kAfterTheEnd = 3.0;
+// Frame times: finer than a millisecond only multiplies the frames of a run (600 s at 1e-9 s
+// would be 6e11 of them) without playing any differently; coarser than 0.1 s steps through walls.
+constexpr double kShortestFrame = 0.001;
+constexpr double kLongestFrame = 0.1;
 
 struct Tap {
   std::string vehicle;
@@ -108,7 +115,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
     } else if (arg == "--dt") {
       auto v = value("--dt");
       std::optional<double> d = v ? ParseNumber(*v) : std::nullopt;
-      if (!d || *d <= 0.0 || *d > 0.1) return "--dt needs a frame time in seconds, above 0 and at most 0.1";
+      if (!d || *d < kShortestFrame || *d > kLongestFrame) return "--dt needs a frame time in seconds, from 0.001 to 0.1";
       o.dt = *d;
     } else if (arg == "--seconds") {
       auto v = value("--seconds");
@@ -160,11 +167,19 @@ int RunSim(int argc, char** argv) {
   int level = 1;
   if (headless.catalogue().Has(o.board)) {
     level = game::LevelController::LevelOfAddress(o.board).value_or(1);
-  } else if (fs::is_regular_file(o.board)) {
+  } else if (std::error_code ec; fs::is_regular_file(o.board, ec)) {
+    // Read here, not by the headless game's own loader, so that the file meets the same strict
+    // reader as the catalogue's boards (a key repeated in an object is refused too).
+    const std::optional<std::string> text = ReadTextFile(o.board);
+    if (!text) return Refuse(o.board + ": cannot be read");
+    engine::TemplateResult built = game::BuildBoardText(*text, o.board);
+    if (!built.Ok()) return Refuse(built.error);
     address = "file:" + o.board;
-    std::string error;
-    if (!headless.AddBoardFile(address, o.board, &error)) return Refuse(error);
+    if (!headless.catalogue().AddTemplate(address, std::move(built.object))) {
+      return Refuse("board file " + o.board + " could not be added");
+    }
   } else {
+    // Also what a name the file system cannot even look up (one too long, say) comes to.
     return Refuse("unknown board '" + o.board + "': not a catalogue address nor a board file");
   }
   if (o.level) level = *o.level;

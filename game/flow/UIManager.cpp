@@ -83,6 +83,9 @@ void UIManager::SetMovesCountText(int movesCount) {
 }
 
 void UIManager::CompleteLevel() {
+  // A level ends won or failed, never both: a failed level is not completed too (and counted
+  // as failed and won), nor a won one completed twice.
+  if (outcome != LevelOutcome::Playing) return;
   const int levelNumber = LoadedLevelNumber();
   AddsCalling::LogLevelProgression(FM::LevelStatus::LevelComplete, TypeOfLevel(levelNumber), levelNumber,
                                    FM::LevelFailReason::NotApplicable);
@@ -90,6 +93,9 @@ void UIManager::CompleteLevel() {
 }
 
 void UIManager::ShowFailedScreenNew(bool outOfMoves, bool pedestrianHit) {
+  // Once won or failed the outcome stands until a revive: a second cause of failure (out of moves
+  // and a pedestrian hit in the same moment) is not a second failure of the level.
+  if (outcome != LevelOutcome::Playing) return;
   Show(levelFailPanel, true);
   const int levelNumber = LoadedLevelNumber();
   const std::string key = GameConstant::level + std::to_string(levelNumber);

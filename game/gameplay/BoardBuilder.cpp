@@ -57,15 +57,15 @@ bool Read(const Json& j, BoardTuning& out, const std::string& path, Context& ctx
 namespace {
 
 // --- checks ---
+// Every number of a board has a range (BoardLimits), and every list a length.
 
-const char* Positive(const float& v) { return v > 0.0f ? nullptr : "must be greater than 0"; }
-const char* NotNegative(const float& v) { return v >= 0.0f ? nullptr : "must not be negative"; }
-const char* PositiveXZ(const glm::vec2& v) {
-  return v.x > 0.0f && v.y > 0.0f ? nullptr : "both values must be greater than 0";
-}
-const char* PositiveXYZ(const glm::vec3& v) {
-  return v.x > 0.0f && v.y > 0.0f && v.z > 0.0f ? nullptr : "all three values must be greater than 0";
-}
+using L = BoardLimits;
+constexpr auto WithinBoard3 = EachInRange<-L::kCoordinate, L::kCoordinate, 3>;
+constexpr auto WithinBoard2 = EachInRange<-L::kCoordinate, L::kCoordinate, 2>;
+constexpr auto YawRange = InRange<-L::kYaw, L::kYaw>;
+constexpr auto SpeedRange = AboveAtMost<0.0f, L::kMaxSpeed>;
+constexpr auto DurationRange = InRange<0.0f, L::kMaxDuration>;
+
 const char* Name(const std::string& name) {
   if (name.empty()) return "a name must not be empty";
   // Names become object names, and "/" separates names in object paths.
@@ -125,9 +125,9 @@ bool Read(const Json& j, Vehicle::VehicleSize& out, const std::string& path, Con
 
 bool Read(const Json& j, RoadDescription& out, const std::string& path, Context& ctx) {
   ObjectReader r(j, path, ctx);
-  r.Required("center", out.center);
-  r.Required("size", out.size, PositiveXZ);
-  r.Optional("yaw", out.yaw);
+  r.Required("center", out.center, WithinBoard2);
+  r.Required("size", out.size, EachInRange<L::kMinSize, L::kMaxRoadSize, 2>);
+  r.Optional("yaw", out.yaw, YawRange);
   r.Finish();
   return !ctx.Failed();
 }
@@ -135,14 +135,17 @@ bool Read(const Json& j, RoadDescription& out, const std::string& path, Context&
 bool Read(const Json& j, VehicleDescription& out, const std::string& path, Context& ctx) {
   ObjectReader r(j, path, ctx);
   r.Required("name", out.name, Name);
-  r.Required("position", out.position);
-  r.Optional("yaw", out.yaw);
+  r.Required("position", out.position, WithinBoard3);
+  r.Optional("yaw", out.yaw, YawRange);
   r.Required("size", out.size);
   r.Required("direction", out.direction);
-  r.Required("waypoints", out.waypoints);
+  r.RequiredList("waypoints", out.waypoints, L::kMaxWaypoints);
   r.Optional("color", out.color);
   r.Finish();
   if (ctx.Failed()) return false;
+  for (size_t i = 0; i < out.waypoints.size(); ++i) {
+    if (const char* why = WithinBoard3(out.waypoints[i])) return ctx.Fail(Index(Key(path, "waypoints"), i), why);
+  }
   const size_t needed = static_cast<size_t>(SegmentsExamined(out.direction));
   if (out.waypoints.size() < needed) {
     return ctx.Fail(Key(path, "waypoints"), "a " + std::string(DirectionTypeName(out.direction)) +
@@ -156,10 +159,10 @@ bool Read(const Json& j, VehicleDescription& out, const std::string& path, Conte
 bool Read(const Json& j, PedestrianDescription& out, const std::string& path, Context& ctx) {
   ObjectReader r(j, path, ctx);
   r.Required("name", out.name, Name);
-  r.Required("start", out.start);
-  r.Required("end", out.end);
-  r.Optional("walkingSpeed", out.walkingSpeed, Positive);
-  r.Optional("delayAtEndPoint", out.delayAtEndPoint, NotNegative);
+  r.Required("start", out.start, WithinBoard3);
+  r.Required("end", out.end, WithinBoard3);
+  r.Optional("walkingSpeed", out.walkingSpeed, SpeedRange);
+  r.Optional("delayAtEndPoint", out.delayAtEndPoint, DurationRange);
   r.Finish();
   if (ctx.Failed()) return false;
   if (out.start == out.end) return ctx.Fail(Key(path, "end"), "the end point is the start point");
@@ -168,15 +171,16 @@ bool Read(const Json& j, PedestrianDescription& out, const std::string& path, Co
 
 bool Read(const Json& j, BoardTuning& out, const std::string& path, Context& ctx) {
   ObjectReader r(j, path, ctx);
-  r.Optional("maxSpeed", out.maxSpeed, Positive);
-  r.Optional("rewindSpeed", out.rewindSpeed, Positive);
-  r.Optional("rewindDuration", out.rewindDuration, NotNegative);
-  r.Optional("hitForceOnOtherVehicle", out.hitForceOnOtherVehicle, NotNegative);
-  r.Optional("colliderCenter", out.colliderCenter);
+  r.Optional("maxSpeed", out.maxSpeed, SpeedRange);
+  r.Optional("rewindSpeed", out.rewindSpeed, SpeedRange);
+  r.Optional("rewindDuration", out.rewindDuration, DurationRange);
+  r.Optional("hitForceOnOtherVehicle", out.hitForceOnOtherVehicle, InRange<0.0f, L::kMaxHitForce>);
+  r.Optional("colliderCenter", out.colliderCenter, EachInRange<-L::kColliderOffset, L::kColliderOffset, 3>);
   r.OptionalObject("colliderSizes", [&out](ObjectReader& sizes) {
-    sizes.Optional("Smaller", out.smallerVehicleColliderSize, PositiveXYZ);
-    sizes.Optional("Normal", out.normalVehicleColliderSize, PositiveXYZ);
-    sizes.Optional("Bigger", out.biggerVehicleColliderSize, PositiveXYZ);
+    constexpr auto SizeRange = EachInRange<L::kMinSize, L::kMaxColliderSize, 3>;
+    sizes.Optional("Smaller", out.smallerVehicleColliderSize, SizeRange);
+    sizes.Optional("Normal", out.normalVehicleColliderSize, SizeRange);
+    sizes.Optional("Bigger", out.biggerVehicleColliderSize, SizeRange);
   });
   r.Finish();
   return !ctx.Failed();
@@ -201,12 +205,13 @@ void ReadDocument(const Json& doc, BoardDescription& board, Context& ctx) {
   r.Optional("walkingPeople", board.walkingPeople);
   r.Optional("doubleRoad", board.doubleRoad);
   r.OptionalObject("camera", [&board](ObjectReader& camera) {
-    camera.Optional("orthographicSize", board.orthographicSize, Positive);
+    camera.Optional("orthographicSize", board.orthographicSize,
+                    InRange<L::kMinOrthographicSize, L::kMaxOrthographicSize>);
   });
   r.Optional("tuning", board.tuning);
-  r.Optional("roads", board.roads);
-  r.Required("vehicles", board.vehicles, NotEmpty);
-  r.Optional("pedestrians", board.pedestrians);
+  r.OptionalList("roads", board.roads, L::kMaxRoads);
+  r.RequiredList("vehicles", board.vehicles, L::kMaxVehicles, NotEmpty);
+  r.OptionalList("pedestrians", board.pedestrians, L::kMaxPedestrians);
   r.Finish();
   if (ctx.Failed()) return;
   if (auto repeat = RepeatedName(board.vehicles)) {
@@ -385,6 +390,17 @@ BoardReadResult ReadBoard(const Json& doc, const std::string& fileLabel) {
   return result;
 }
 
+BoardReadResult ReadBoardText(std::string_view text, const std::string& fileLabel) {
+  strict_json::Context ctx;
+  const std::optional<Json> doc = strict_json::Parse(text, ctx);
+  if (!doc) {
+    BoardReadResult result;
+    result.error = ctx.Message(fileLabel);
+    return result;
+  }
+  return ReadBoard(*doc, fileLabel);
+}
+
 std::unique_ptr<engine::GameObject> BuildBoardTemplate(const BoardDescription& board, const std::string& rootName,
                                                        const std::string& source) {
   // The parts' sources name the game's clips; make sure they are known.
@@ -489,11 +505,22 @@ std::unique_ptr<engine::GameObject> BuildBoardTemplate(const BoardDescription& b
   return root;
 }
 
-engine::TemplateResult BuildBoard(const Json& doc, const std::string& fileLabel) {
-  BoardReadResult read = ReadBoard(doc, fileLabel);
+namespace {
+
+engine::TemplateResult BuildRead(BoardReadResult read, const std::string& fileLabel) {
   if (!read.board) return engine::TemplateResult::Failure(std::move(read.error));
   const std::string stem = std::filesystem::path(fileLabel).stem().string();
   return engine::TemplateResult::Success(BuildBoardTemplate(*read.board, stem.empty() ? "LevelData" : stem, fileLabel));
+}
+
+}  // namespace
+
+engine::TemplateResult BuildBoard(const Json& doc, const std::string& fileLabel) {
+  return BuildRead(ReadBoard(doc, fileLabel), fileLabel);
+}
+
+engine::TemplateResult BuildBoardText(std::string_view text, const std::string& fileLabel) {
+  return BuildRead(ReadBoardText(text, fileLabel), fileLabel);
 }
 
 }  // namespace game

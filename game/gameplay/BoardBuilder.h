@@ -14,9 +14,11 @@
 //     PedestrianMarkers    "<name>_start", "<name>_end" for each pedestrian
 // The root sits at the origin, so local positions below it are board positions.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -33,6 +35,30 @@
 namespace game {
 
 inline constexpr int kBoardFormat = 1;
+
+// What a board file may hold (docs/board-format.md, "Limits"). Far above what any designed board
+// needs, and inside the range where the physics and the transforms stay sound: beyond a few
+// thousand units a float no longer tells a vehicle's position from a short ray along it, and
+// colliders much thinner than the physics' own skin have no area.
+struct BoardLimits {
+  static constexpr float kCoordinate = 1000.0f;      // every value of every point, either sign
+  static constexpr float kColliderOffset = 100.0f;   // every value of tuning.colliderCenter, either sign
+  static constexpr float kMinSize = 0.05f;           // collider and road sizes
+  static constexpr float kMaxColliderSize = 100.0f;
+  static constexpr float kMaxRoadSize = 2000.0f;     // a road may span the whole board
+  static constexpr float kYaw = 360.0f;              // either sign
+  static constexpr float kMinOrthographicSize = 0.5f;
+  static constexpr float kMaxOrthographicSize = 1000.0f;
+  static constexpr float kMaxSpeed = 1000.0f;        // maxSpeed, rewindSpeed, walkingSpeed; above 0
+  static constexpr float kMaxDuration = 600.0f;      // rewindDuration, delayAtEndPoint; from 0
+  static constexpr float kMaxHitForce = 10000.0f;
+  static constexpr size_t kMaxVehicles = 200;
+  // Fewer than vehicles: walking pedestrians are moving bodies that all meet one another, and 200
+  // on one crossing play 20 s of game in 10 s.
+  static constexpr size_t kMaxPedestrians = 64;
+  static constexpr size_t kMaxRoads = 500;
+  static constexpr size_t kMaxWaypoints = 64;        // per vehicle
+};
 
 // Child indices of a vehicle object in a built board.
 enum class VehiclePart : size_t {
@@ -99,6 +125,10 @@ struct BoardReadResult {
 // reported; nothing else is looked at after it.
 BoardReadResult ReadBoard(const engine::Json& doc, const std::string& fileLabel);
 
+// Parses the text of a board file (refusing a key repeated in an object, with its path), then
+// ReadBoard. Readers of board files go through here rather than a plain JSON parse.
+BoardReadResult ReadBoardText(std::string_view text, const std::string& fileLabel);
+
 // Builds the template of a board that ReadBoard accepted. The root is named `rootName`.
 std::unique_ptr<engine::GameObject> BuildBoardTemplate(const BoardDescription& board, const std::string& rootName,
                                                        const std::string& source);
@@ -106,5 +136,7 @@ std::unique_ptr<engine::GameObject> BuildBoardTemplate(const BoardDescription& b
 // ReadBoard then BuildBoardTemplate, with the root named after the file's stem; the signature is
 // the asset catalogue's factory.
 engine::TemplateResult BuildBoard(const engine::Json& doc, const std::string& fileLabel);
+// ReadBoardText then BuildBoardTemplate, for a board file read from outside the catalogue.
+engine::TemplateResult BuildBoardText(std::string_view text, const std::string& fileLabel);
 
 }  // namespace game

@@ -72,8 +72,13 @@ void GamePlayManager::Update() {
 }
 
 void GamePlayManager::SetWalkingPeople(LevelData& levelData) {
+  // The board's pedestrians replace those of any board placed before.
+  walkingPeople.clear();
+  walkingPeopleRefs_.clear();
   for (WalkingPeople* p : levelData.walkingPeoples) {
-    if (p) walkingPeople.push_back(&p->gameObject());
+    if (!p) continue;
+    walkingPeople.push_back(&p->gameObject());
+    walkingPeopleRefs_.emplace_back(&p->gameObject());
   }
 }
 
@@ -81,8 +86,15 @@ void GamePlayManager::SetVehicles(engine::Transform& givenVehicles) {
   vehicles = &givenVehicles;
   engine::GameObject& node = givenVehicles.gameObject();
   vehiclesCount = currentTotalVehicles = static_cast<int>(node.ChildCount());
+  // The board's vehicles replace those of any board placed before.
+  vehicle.clear();
+  vehicleRefs_.clear();
+  outOfMovesPending = false;
   for (size_t i = 0; i < node.ChildCount(); ++i) {
-    if (Vehicle* v = node.Child(i).GetComponent<Vehicle>()) vehicle.push_back(v);
+    if (Vehicle* v = node.Child(i).GetComponent<Vehicle>()) {
+      vehicle.push_back(v);
+      vehicleRefs_.emplace_back(v);
+    }
   }
   engine::LogInfo("Total Vehciles : " + std::to_string(vehiclesCount));
   SetTotalNumberOfMoves();
@@ -103,39 +115,72 @@ void GamePlayManager::ShowMoves() {
   if (UIManager::Instance) UIManager::Instance->SetMovesCountText(movesCount);
 }
 
+void GamePlayManager::DropGone() {
+  std::erase_if(vehicleRefs_, [](const engine::ObjectRef<Vehicle>& v) { return !v.Get(); });
+  std::erase_if(walkingPeopleRefs_, [](const engine::ObjectRef<engine::GameObject>& p) { return !p.Get(); });
+  vehicle.clear();
+  for (const auto& ref : vehicleRefs_) vehicle.push_back(ref.Get());
+  walkingPeople.clear();
+  for (const auto& ref : walkingPeopleRefs_) walkingPeople.push_back(ref.Get());
+}
+
+bool GamePlayManager::AnyVehicleParked() {
+  DropGone();
+  return std::any_of(vehicle.begin(), vehicle.end(),
+                     [](const Vehicle* v) { return !v->hasReachedFinalWaypoint && !v->canMove; });
+}
+
 void GamePlayManager::SubtractNumberOfMoves(int modifier) {
   movesCount -= modifier;
   ShowMoves();
   if (modifier > 1 && TrafficMovesText::instance) TrafficMovesText::instance->TurnOnMovesText();
   if (movesCount > 0) return;
-  // Out of moves: the level fails on the tap that spent the last move; that vehicle still drives.
+  // No move left, so no tap may be taken. A vehicle still parked can never leave now: the level
+  // is lost at once. If every vehicle left is already on its way, they may all still leave and
+  // win the level; it is lost only when one of them is played back (VehiclePlayedBack).
+  Vehicle::canTakeInput = false;
+  if (AnyVehicleParked()) {
+    FailOutOfMoves();
+  } else {
+    outOfMovesPending = true;
+  }
+}
+
+void GamePlayManager::VehiclePlayedBack() {
+  if (outOfMovesPending) FailOutOfMoves();
+}
+
+void GamePlayManager::FailOutOfMoves() {
+  outOfMovesPending = false;
   if (UIManager::Instance) UIManager::Instance->ShowFailedScreenNew(true, false);
   Vehicle::canTakeInput = false;
 }
 
 void GamePlayManager::SubtractNumOfVehicles() {
   vehiclesCount -= 1;
-  if (vehiclesCount == 0 && UIManager::Instance) UIManager::Instance->CompleteLevel();
+  if (vehiclesCount != 0) return;
+  outOfMovesPending = false;  // they all left: won
+  if (UIManager::Instance) UIManager::Instance->CompleteLevel();
 }
 
 void GamePlayManager::PedestrianVanishActicvate() {
+  DropGone();
   for (engine::GameObject* p : walkingPeople) p->SetActive(false);
 }
 
 void GamePlayManager::PedestrianVanishDeActicvate() {
+  DropGone();
   for (engine::GameObject* p : walkingPeople) p->SetActive(true);
 }
 
 void GamePlayManager::HollowCarActivate() {
-  for (Vehicle* v : vehicle) {
-    if (v && !v->IsDestroyed()) v->hollowCar = true;
-  }
+  DropGone();
+  for (Vehicle* v : vehicle) v->hollowCar = true;
 }
 
 void GamePlayManager::HollowCarDeActivate() {
-  for (Vehicle* v : vehicle) {
-    if (v && !v->IsDestroyed()) v->hollowCar = false;
-  }
+  DropGone();
+  for (Vehicle* v : vehicle) v->hollowCar = false;
 }
 
 void GamePlayManager::ReviveOnAd() {
@@ -171,6 +216,7 @@ void GamePlayManager::Revive() {
       }
     }
   }
+  outOfMovesPending = false;
   if (UIManager::Instance) UIManager::Instance->HideFailedScreen();
   movesCount += kReviveMoves;
   ShowMoves();

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/InstanceRegistry.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Transform.h"
 
 namespace game {
@@ -46,9 +47,14 @@ class GamePlayManager : public engine::Component, public engine::InstanceRegistr
   engine::Transform* vehicles = nullptr;
   int vehiclesCount = 0;
   int movesCount = 0;
+  // The board's vehicles and pedestrians. Vehicles are destroyed as they leave: those gone are
+  // dropped from the lists as they go (DropGone), so the lists hold only live objects.
   std::vector<Vehicle*> vehicle;
   std::vector<engine::GameObject*> walkingPeople;
   bool rewinding = true;  // the movement gate: vehicles may move
+  // The last move is spent while every vehicle left is driving: the level is won if they all
+  // leave, and lost for want of moves as soon as one of them is played back.
+  bool outOfMovesPending = false;
 
   void SetWalkingPeople(LevelData& levelData);
   void SetVehicles(engine::Transform& givenVehicles);
@@ -60,6 +66,11 @@ class GamePlayManager : public engine::Component, public engine::InstanceRegistr
   void PedestrianVanishDeActicvate();
   void HollowCarActivate();
   void HollowCarDeActivate();
+  // A vehicle has been reset to its start after a crash (it is parked again).
+  void VehiclePlayedBack();
+  // Drops the vehicles and pedestrians that are gone (or going) from the lists; vehicles and
+  // pedestrians call it as they are destroyed.
+  void DropGone();
   void ReviveOnAd();
   void ReviveOnCoind();
   void Revive();
@@ -84,6 +95,12 @@ class GamePlayManager : public engine::Component, public engine::InstanceRegistr
 
  private:
   void ShowMoves();
+  void FailOutOfMoves();
+  // A vehicle still on the board that has not been sent (or has been reset).
+  bool AnyVehicleParked();
+  // What the two lists are rebuilt from: references that know when their object is gone.
+  std::vector<engine::ObjectRef<Vehicle>> vehicleRefs_;
+  std::vector<engine::ObjectRef<engine::GameObject>> walkingPeopleRefs_;
   double gateOpensAt_ = 0.0;
   engine::RoutineHandle gateRoutine_;
 };

@@ -14,6 +14,7 @@
 #include "game/gameplay/GameConstant.h"
 #include "game/gameplay/GamePlayManager.h"
 #include "game/gameplay/LevelData.h"
+#include "game/gameplay/PlayerPrefsManager.h"
 #include "game/gameplay/UserData.h"
 
 namespace game {
@@ -161,7 +162,9 @@ void LevelController::UnloadCurrentLevel() {
 
 void LevelController::StartLevelAtIndex(int index) {
   UserData::currentLevelIndex = index;
-  engine::PlayerPrefs::SetInt(UserData::prefs_currentLevelIndex, index);
+  // After a replayed earlier level the index to play next lies below the progress: the larger
+  // one stays stored.
+  PlayerPrefsManager::SaveLevelProgress(index);
 }
 
 void LevelController::ShopPopUpShow() {

@@ -1,7 +1,10 @@
 #include "game/gameplay/PlayerPrefsManager.h"
 
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/gameplay/UserData.h"
 
@@ -26,6 +29,12 @@ void PlayerPrefsManager::Start() {
   StartRaceUpdate();
 }
 
+void PlayerPrefsManager::SaveLevelProgress(int index) {
+  const int stored = PlayerPrefs::GetInt(UserData::prefs_currentLevelIndex, 0);
+  if (PlayerPrefs::HasKey(UserData::prefs_currentLevelIndex) && stored >= index) return;
+  PlayerPrefs::SetInt(UserData::prefs_currentLevelIndex, index);
+}
+
 void PlayerPrefsManager::SaveInt(int userVariable, std::string_view prefID) {
   PlayerPrefs::SetInt(prefID, userVariable);
 }
@@ -36,7 +45,16 @@ void PlayerPrefsManager::SaveBool(bool userVariable, std::string_view prefID) {
 
 void PlayerPrefsManager::LoadSavedInt() {
   if (PlayerPrefs::HasKey(UserData::prefs_currentLevelIndex)) {
-    UserData::currentLevelIndex = PlayerPrefs::GetInt(UserData::prefs_currentLevelIndex);
+    const int stored = PlayerPrefs::GetInt(UserData::prefs_currentLevelIndex);
+    if (stored >= 0 && stored <= kMaxLevelIndex) {
+      UserData::currentLevelIndex = stored;
+    } else {
+      // A damaged value would play a level that does not exist (a negative number, or one past
+      // the int range); it is treated as absent: the player starts on level 1.
+      UserData::currentLevelIndex = 0;
+      engine::LogWarning("Stored currentLevelIndex " + std::to_string(stored) + " is out of range (0 to " +
+                         std::to_string(kMaxLevelIndex) + "); starting from level 1");
+    }
   }
   if (PlayerPrefs::HasKey(UserData::prefs_coins)) UserData::coins = PlayerPrefs::GetInt(UserData::prefs_coins);
 }

@@ -13,6 +13,15 @@ namespace game {
 
 class PlayerPrefsManager : public engine::Component, public engine::InstanceRegistry<PlayerPrefsManager> {
  public:
+  // The highest level index taken from the store. The level number is index + 1 and the level
+  // flow counts on from it, so a stored index needs headroom below the int range; a million
+  // levels lie far beyond any player.
+  static constexpr int kMaxLevelIndex = 999'999;
+
+  // Stores `index` as the level progress unless a larger one is stored: replaying an earlier
+  // level never lowers the progress.
+  static void SaveLevelProgress(int index);
+
   // What one race tick advances (the race manager's Update). Until the race mode is wired in,
   // nothing is called.
   static inline std::function<void()> raceManagerUpdate;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
+#include <unordered_set>
 
 namespace game::strict_json {
 namespace {
@@ -17,7 +19,85 @@ bool ReadNumbers(const Json& j, V& out, const std::string& path, Context& ctx) {
   return true;
 }
 
+// Where the parser is in the document, as a path like the reader's ("vehicles[2].name").
+class PathTracker {
+ public:
+  void Open(bool array) { frames_.push_back({array, 0, {}, {}}); }
+  void Close() {
+    if (!frames_.empty()) frames_.pop_back();
+    NextEntry();
+  }
+  // A value that is neither object nor array ended.
+  void Value() { NextEntry(); }
+  // A key of the innermost object; false when that object already has it.
+  bool Key(const std::string& key) {
+    if (frames_.empty() || frames_.back().array) return true;
+    Frame& f = frames_.back();
+    f.key = key;
+    return f.keys.insert(key).second;
+  }
+  std::string Path() const {
+    std::string path;
+    for (const Frame& f : frames_) path = f.array ? Index(path, f.index) : strict_json::Key(path, f.key);
+    return path;
+  }
+
+ private:
+  struct Frame {
+    bool array;
+    size_t index;
+    std::string key;
+    std::unordered_set<std::string> keys;
+  };
+  void NextEntry() {
+    if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+  }
+  std::vector<Frame> frames_;
+};
+
 }  // namespace
+
+std::string BoundText(float bound) {
+  std::ostringstream text;
+  text << bound;
+  return text.str();
+}
+
+std::optional<Json> Parse(std::string_view text, Context& ctx) {
+  PathTracker where;
+  std::optional<std::string> repeated;  // the path of the first repeated key
+  auto callback = [&](int /*depth*/, Json::parse_event_t event, Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::object_start: where.Open(false); break;
+      case Json::parse_event_t::array_start: where.Open(true); break;
+      case Json::parse_event_t::object_end:
+      case Json::parse_event_t::array_end: where.Close(); break;
+      case Json::parse_event_t::value: where.Value(); break;
+      case Json::parse_event_t::key:
+        if (parsed.is_string() && !where.Key(parsed.get_ref<const std::string&>()) && !repeated) repeated = where.Path();
+        break;
+    }
+    return true;
+  };
+  std::optional<Json> doc;
+  std::string syntax;
+  try {
+    doc = Json::parse(text.begin(), text.end(), callback);
+  } catch (const Json::exception& e) {
+    // Syntax errors, and numbers too large for a double, which nlohmann reports as out of range.
+    syntax = e.what();
+  }
+  // The repeat comes first in the file when both are there: a syntax error stops the parse.
+  if (repeated) {
+    ctx.Fail(*repeated, "the key appears twice in one object");
+    return std::nullopt;
+  }
+  if (!doc) {
+    ctx.Fail("", "not valid JSON: " + syntax);
+    return std::nullopt;
+  }
+  return doc;
+}
 
 bool Read(const Json& j, bool& out, const std::string& path, Context& ctx) {
   if (!j.is_boolean()) return ctx.Fail(path, "expected true or false" + Found(j));

@@ -17,6 +17,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "engine/json/Json.h"
 
@@ -44,6 +45,11 @@ inline std::string Key(const std::string& base, std::string_view key) {
 inline std::string Index(const std::string& base, size_t i) { return base + "[" + std::to_string(i) + "]"; }
 inline std::string Found(const Json& j) { return std::string(", found ") + j.type_name(); }
 
+// Parses a content file. Stricter than a plain parse: an object that repeats a key is refused
+// with the key's path (a plain parse keeps the last value and hides the mistake), and so is a
+// number no double holds ("1e309"). On failure the fault is in `ctx` and nothing is returned.
+std::optional<Json> Parse(std::string_view text, Context& ctx);
+
 bool Read(const Json& j, bool& out, const std::string& path, Context& ctx);
 bool Read(const Json& j, int& out, const std::string& path, Context& ctx);
 bool Read(const Json& j, float& out, const std::string& path, Context& ctx);
@@ -66,6 +72,30 @@ bool Read(const Json& j, std::vector<T>& out, const std::string& path, Context& 
 template <class T>
 using Check = const char* (*)(const T&);
 
+// A bound as it reads in a message: "1000", "0.05".
+std::string BoundText(float bound);
+
+// Range checks. The bounds are template arguments so that each check is a plain function whose
+// message is made once.
+template <float Lo, float Hi>
+const char* InRange(const float& v) {
+  static const std::string message = "must be from " + BoundText(Lo) + " to " + BoundText(Hi);
+  return v >= Lo && v <= Hi ? nullptr : message.c_str();
+}
+// Above `Lo` (not equal to it) and at most `Hi`.
+template <float Lo, float Hi>
+const char* AboveAtMost(const float& v) {
+  static const std::string message = "must be greater than " + BoundText(Lo) + " and at most " + BoundText(Hi);
+  return v > Lo && v <= Hi ? nullptr : message.c_str();
+}
+template <float Lo, float Hi, glm::length_t N>
+const char* EachInRange(const glm::vec<N, float>& v) {
+  static const std::string message = "every value must be from " + BoundText(Lo) + " to " + BoundText(Hi);
+  return glm::all(glm::greaterThanEqual(v, glm::vec<N, float>(Lo))) && glm::all(glm::lessThanEqual(v, glm::vec<N, float>(Hi)))
+             ? nullptr
+             : message.c_str();
+}
+
 class ObjectReader {
  public:
   ObjectReader(const Json& object, std::string path, Context& ctx)
@@ -87,6 +117,18 @@ class ObjectReader {
     if (!value) return;
     T read{};
     if (ReadChecked(*value, read, key, check)) out = read;
+  }
+  // A list that may hold at most `maxCount` entries. The count is checked before any entry is
+  // read, so an oversized list costs nothing to refuse.
+  template <class T>
+  void RequiredList(std::string_view key, std::vector<T>& out, size_t maxCount,
+                    Check<std::vector<T>> check = nullptr) {
+    if (const Json* value = Find(key, true); value && FitsCount(*value, key, maxCount)) ReadChecked(*value, out, key, check);
+  }
+  template <class T>
+  void OptionalList(std::string_view key, std::vector<T>& out, size_t maxCount,
+                    Check<std::vector<T>> check = nullptr) {
+    if (const Json* value = Find(key, false); value && FitsCount(*value, key, maxCount)) ReadChecked(*value, out, key, check);
   }
   // A nested object read by `read` with its own reader.
   void OptionalObject(std::string_view key, const std::function<void(ObjectReader&)>& read) {
@@ -121,6 +163,11 @@ class ObjectReader {
       return nullptr;
     }
     return &*it;
+  }
+  bool FitsCount(const Json& value, std::string_view key, size_t maxCount) {
+    if (!value.is_array() || value.size() <= maxCount) return true;
+    return ctx_->Fail(Key(path_, key), "too many entries: at most " + std::to_string(maxCount) + ", found " +
+                                           std::to_string(value.size()));
   }
   template <class T>
   bool ReadChecked(const Json& value, T& out, std::string_view key, Check<T> check) {

@@ -58,6 +58,11 @@ void Vehicle::OnCloned(const engine::CloneMap& map) {
   map.Remap(coinTemplate);
 }
 
+// Gone from the board: the gameplay manager's list must not keep it.
+void Vehicle::OnDestroy() {
+  if (GamePlayManager* gpm = GamePlayManager::Instance) gpm->DropGone();
+}
+
 engine::GameObject* Vehicle::ChildAt(size_t index) const {
   return index < gameObject().ChildCount() ? &gameObject().Child(index) : nullptr;
 }
@@ -131,23 +136,26 @@ void Vehicle::VehicleStillAnimationStop() {
 
 Vehicle::TapResult Vehicle::OnTap() {
   TapResult result;
-  // The Hollow Car is spent on the tapped vehicle even if the tap is then refused.
+  if (!canTakeInput || GamePlayManager::movingVehicleWillCollide) return result;
+  GamePlayManager* gpm = GamePlayManager::Instance;
+  if (!gpm) return result;
+  // The Hollow Car is spent on an accepted tap only: spent on a refused one, the vehicle would
+  // lose its collider without being sent, could never be tapped again and the level never won.
   if (PowerUps* p = PowerUps::instance; p && p->hollowCarActivate) {
     p->hollowCarActivate = false;
     if (p->hollowCarFTU) p->hollowCarFTU->SetActive(false);
     if (collider_) collider_->SetEnabled(false);
     p->hollowCarPowerUpButtonInteractable = true;
   }
-  if (!canTakeInput || GamePlayManager::movingVehicleWillCollide) return result;
-  GamePlayManager* gpm = GamePlayManager::Instance;
-  if (!gpm) return result;
   if (UserData::isVibrate) engine::Haptics::HeavyImpact();
+  // Sent before the move is charged: the charge may spend the last move, and whether the level is
+  // lost at once depends on whether a vehicle is still parked, which this one no longer is.
+  canMove = true;
   gpm->SubtractNumberOfMoves(1);
   result.accepted = true;
   result.predictedBlocked = !CheckAvailablityForMovement();
   GamePlayManager::movingVehicleWillCollide = result.predictedBlocked;
   PlayCarDrivingSound();
-  canMove = true;
   return result;
 }
 
@@ -405,7 +413,11 @@ void Vehicle::OnContactBegin(const engine::Contact& contact) {
 
 void Vehicle::HitOtherVehicle(engine::Transform& other) {
   const glm::vec3 angles = other.EulerAngles();
-  otherVehicle = engine::ObjectRef<engine::GameObject>(&other.gameObject());
+  // Every vehicle hit is remembered until the reset puts it back: one step may bring two
+  // contacts, and a vehicle not put back stays held and slides on for ever.
+  const bool known = std::any_of(otherVehicles.begin(), otherVehicles.end(),
+                                 [&](const HitVehicle& h) { return h.vehicle.Get() == &other.gameObject(); });
+  if (!known) otherVehicles.push_back({engine::ObjectRef<engine::GameObject>(&other.gameObject()), other.Position(), angles});
   // Wobble: tip 10° about x and back.
   engine::Transform* t = &other;
   engine::Tweens& tweens = world().tweens();
@@ -414,8 +426,6 @@ void Vehicle::HitOtherVehicle(engine::Transform& other) {
       .OnComplete([&tweens, t, angles] {
         engine::Rotate(tweens, *t, angles, 0.1f).SetEase(engine::Ease::InOutSine);
       });
-  otherVehicleInitialPosition = other.Position();
-  otherVehicleInitialEulerAngles = angles;
   if (auto* v = other.gameObject().GetComponent<Vehicle>()) v->movementRestriction = true;
   glm::vec3 direction = other.Position() - transform().Position();
   const float distance = glm::length(direction);
@@ -444,15 +454,19 @@ engine::Routine Vehicle::SetToInitialState() {
   hasReachedFinalWaypoint = false;
   Constrain(kConstraintsFrozen);
   GamePlayManager::movingVehicleWillCollide = false;
+  if (GamePlayManager* gpm = GamePlayManager::Instance) gpm->VehiclePlayedBack();
 }
 
 void Vehicle::SetOtherVehicleToInitialTransform() {
-  engine::GameObject* other = otherVehicle.Get();
-  if (!other) return;
-  other->transform().SetPosition(otherVehicleInitialPosition);
-  other->transform().SetEulerAngles(otherVehicleInitialEulerAngles);
-  if (auto* body = other->GetComponent<engine::Rigidbody>()) body->SetConstraints(kConstraintsFrozen);
-  if (auto* v = other->GetComponent<Vehicle>()) v->movementRestriction = false;
+  for (const HitVehicle& hit : otherVehicles) {
+    engine::GameObject* other = hit.vehicle.Get();
+    if (!other) continue;
+    other->transform().SetPosition(hit.position);
+    other->transform().SetEulerAngles(hit.eulerAngles);
+    if (auto* body = other->GetComponent<engine::Rigidbody>()) body->SetConstraints(kConstraintsFrozen);
+    if (auto* v = other->GetComponent<Vehicle>()) v->movementRestriction = false;
+  }
+  otherVehicles.clear();
 }
 
 void Vehicle::ShowFailScreen() {

@@ -89,9 +89,13 @@ class Vehicle : public engine::Component, public engine::ContactListener {
   glm::vec3 initialEulerAngles{0.0f};
   glm::vec3 initialColliderCenter{0.0f};
   glm::vec3 normalColliderSize{1.0f};
-  engine::ObjectRef<engine::GameObject> otherVehicle;  // the vehicle it hit last
-  glm::vec3 otherVehicleInitialPosition{0.0f};
-  glm::vec3 otherVehicleInitialEulerAngles{0.0f};
+  // A vehicle it hit, with that vehicle's pose at the moment of contact.
+  struct HitVehicle {
+    engine::ObjectRef<engine::GameObject> vehicle;
+    glm::vec3 position{0.0f};
+    glm::vec3 eulerAngles{0.0f};
+  };
+  std::vector<HitVehicle> otherVehicles;  // every vehicle hit since the last reset, first hit first
 
   // The player touched this vehicle.
   TapResult OnTap();
@@ -130,6 +134,7 @@ class Vehicle : public engine::Component, public engine::ContactListener {
  protected:
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
   void OnCloned(const engine::CloneMap& map) override;
 
  private:

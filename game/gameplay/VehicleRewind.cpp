@@ -52,6 +52,9 @@ engine::Routine VehicleRewind::Playback() {
   }
   transform().SetPosition(initialPosition);
   transform().SetRotation(initialRotation);
+  // A playback cut off at its time limit leaves its oldest poses behind; kept, the next playback
+  // would replay them after its own and the vehicle would jump back and forth.
+  stateStack.clear();
   isRewinding = false;
 }
 

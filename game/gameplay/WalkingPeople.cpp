@@ -11,6 +11,7 @@
 #include "engine/physics/Contact.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/TransformTweens.h"
+#include "game/gameplay/GamePlayManager.h"
 #include "game/gameplay/Vehicle.h"
 
 namespace game {
@@ -31,7 +32,11 @@ void WalkingPeople::OnEnable() {
 }
 
 // The turn's tween is not the component's own target, so the world's clean-up would miss it.
-void WalkingPeople::OnDestroy() { world().tweens().Kill(&turnTarget_); }
+// Gone from the board, the pedestrian leaves the gameplay manager's list too.
+void WalkingPeople::OnDestroy() {
+  world().tweens().Kill(&turnTarget_);
+  if (GamePlayManager* gpm = GamePlayManager::Instance) gpm->DropGone();
+}
 
 void WalkingPeople::RotateTowards(const glm::vec3& targetPoint) {
   const glm::vec3 to = targetPoint - transform().Position();

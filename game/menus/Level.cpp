@@ -9,7 +9,8 @@ namespace game {
 
 void Level::PlayLevel() {
   if (locked) return;
-  // In memory only: the level flow stores progress when a level is won.
+  // In memory only: the level flow stores progress when a level is won, and keeps the larger of
+  // the stored and the new index, so replaying an earlier level never lowers the progress.
   UserData::currentLevelIndex = levelNumber - 1;
   world().scenes().LoadScene(kGameSceneName);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -86,6 +87,10 @@ TEST(BoardsCommand, BadInputGetsOneLineAndExitCodeTwo) {
       "boards generate --sizes 1,2",
       "boards generate --jobs 2",
       "boards generate --planned Level_1",
+      // Names the file system cannot look up are no boards either.
+      "boards solve " + std::string(300, 'x'),
+      "boards stats /tmp/" + std::string(300, 'x') + ".json",
+      "boards validate " + std::string(5000, 'y'),
   };
   for (const std::string& args : cases) {
     const CommandRun r = RunClearway(args);
@@ -93,6 +98,26 @@ TEST(BoardsCommand, BadInputGetsOneLineAndExitCodeTwo) {
     EXPECT_TRUE(r.out.empty()) << args << ": " << r.out;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
   }
+}
+
+TEST(BoardsCommand, ABoardFileTheGameWouldRefuseIsBadInputForEveryCommand) {
+  // Level_2 with a key repeated in its first vehicle: a plain JSON parse would keep the last one.
+  std::ifstream in(game::HeadlessGame::DefaultContentDir() / "boards" / "level_2.json");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t car = text.find("{\"name\"");
+  ASSERT_NE(car, std::string::npos);
+  text.insert(car + 1, "\"yaw\": 180, ");
+  const std::string file = "/tmp/clearway-boards-" + std::to_string(::getpid()) + "-repeat.json";
+  std::ofstream(file) << text;
+  for (const char* command : {"solve", "stats", "validate"}) {
+    const CommandRun r = RunClearway(std::string("boards ") + command + " " + file);
+    EXPECT_EQ(r.status, 2) << command;
+    EXPECT_TRUE(r.out.empty()) << command << ": " << r.out;
+    EXPECT_NE(r.err.find("vehicles[0].yaw: the key appears twice in one object"), std::string::npos)
+        << command << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << command << ": " << r.err;
+  }
+  std::remove(file.c_str());
 }
 
 }  // namespace

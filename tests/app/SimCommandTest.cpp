@@ -63,6 +63,13 @@ TEST(SimCommand, BadInputGetsOneLineAndExitCodeTwo) {
       std::string(kFirstBoard) + " --tap nobody@1",
       std::string(kFirstBoard) + " --tap car_1",
       std::string(kFirstBoard) + " --dt 0",
+      std::string(kFirstBoard) + " --dt 1e-9",
+      std::string(kFirstBoard) + " --dt 0.0009",
+      std::string(kFirstBoard) + " --dt 0.11",
+      // Names the file system cannot look up are no boards either.
+      std::string(300, 'x'),
+      "/tmp/" + std::string(300, 'x') + ".json",
+      "/tmp/" + std::string(5000, 'y'),
       std::string(kFirstBoard) + " --level zero",
       std::string(kFirstBoard) + " --seconds",
       std::string(kFirstBoard) + " --bogus",
@@ -87,6 +94,49 @@ TEST(SimCommand, ARefusedBoardFileIsNamedWithItsFault) {
   const SimRun r = Sim(path);
   EXPECT_EQ(r.status, 2);
   std::remove(path);
+}
+
+TEST(SimCommand, BoardFilesTheStrictReaderRefusesGetOneLineNamingThePlace) {
+  const std::string car = R"({"name": "car_1", "position": [0, 0.6, Z], "size": "Normal", "direction": "Forward",
+                              "waypoints": [[0, 0.6, 30]]})";
+  auto withZ = [&](const std::string& z) { return std::string(car).replace(car.find('Z'), 1, z); };
+  std::string many;
+  for (int i = 0; i < 201; ++i) many += (i ? "," : "") + withZ(std::to_string(i * 5)).replace(10, 5, "c" + std::to_string(i));
+  struct Case {
+    std::string board;
+    std::string fault;  // after "<file>: "
+  };
+  const std::vector<Case> cases = {
+      {R"({"format": 1, "format": 1, "vehicles": [)" + withZ("0") + "]}", "format: the key appears twice in one object"},
+      {R"({"format": 1, "vehicles": [)" + withZ("0").replace(1, 0, R"("yaw": 0, "yaw": 90, )") + "]}",
+       "vehicles[0].yaw: the key appears twice in one object"},
+      {R"({"format": 1, "vehicles": [)" + withZ("1e309") + "]}", "not valid JSON: "},
+      {R"({"format": 1, "vehicles": [)" + withZ("1" + std::string(400, '0')) + "]}", "not valid JSON: "},
+      {R"({"format": 1, "vehicles": [)" + withZ("-1e19") + "]}",
+       "vehicles[0].position: every value must be from -1000 to 1000"},
+      {R"({"format": 1, "vehicles": [)" + many + "]}", "vehicles: too many entries: at most 200, found 201"},
+  };
+  const std::string file = "/tmp/clearway-sim-strict-" + std::to_string(::getpid()) + ".json";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.board.substr(0, 100));
+    FILE* f = fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs(c.board.c_str(), f);
+    fclose(f);
+    const SimRun r = Sim(file);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(r.err.rfind("clearway sim: " + file + ": " + c.fault, 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  std::remove(file.c_str());
+}
+
+TEST(SimCommand, TheFinestFrameTimeIsPlayed) {
+  const SimRun r = Sim(std::string(kFirstBoard) + " --dt 0.001 --seconds 0.1");
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_FALSE(r.out.empty());
+  EXPECT_EQ(Lines(r.out).back()["event"], "end");
 }
 
 TEST(SimCommand, OutOfMovesFailsAndTheRunEndsThreeSecondsLater) {

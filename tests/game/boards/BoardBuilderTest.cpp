@@ -303,21 +303,21 @@ TEST(BoardBuilderTest, RefusedFilesGiveOneMessageNamingTheFileAndThePath) {
       {"standing pedestrian", [](Json& d) { d["pedestrians"][0]["walkingSpeed"] = 0; },
        "pedestrians[0].walkingSpeed: must be greater than 0"},
       {"negative pause", [](Json& d) { d["pedestrians"][0]["delayAtEndPoint"] = -1; },
-       "pedestrians[0].delayAtEndPoint: must not be negative"},
+       "pedestrians[0].delayAtEndPoint: must be from 0 to 600"},
       {"pedestrian going nowhere", [](Json& d) { d["pedestrians"][0]["end"] = d["pedestrians"][0]["start"]; },
        "pedestrians[0].end: the end point is the start point"},
       {"flat road",
        [](Json& d) {
          d["roads"][0]["size"] = {0, 30};
        },
-       "roads[0].size: both values must be greater than 0"},
+       "roads[0].size: every value must be from 0.05 to 2000"},
       {"no framing", [](Json& d) { d["camera"]["orthographicSize"] = -1; },
-       "camera.orthographicSize: must be greater than 0"},
+       "camera.orthographicSize: must be from 0.5 to 1000"},
       {"flat collider",
        [](Json& d) {
          d["tuning"]["colliderSizes"]["Normal"] = {1, 0, 2};
        },
-       "tuning.colliderSizes.Normal: all three values must be greater than 0"},
+       "tuning.colliderSizes.Normal: every value must be from 0.05 to 100"},
       {"standing vehicles", [](Json& d) { d["tuning"]["maxSpeed"] = 0; }, "tuning.maxSpeed: must be greater than 0"},
   };
   for (const Case& c : cases) {

@@ -123,7 +123,38 @@ TEST_F(Driving, APlaybackStopsAfterTwoSecondsAtTheExactStartPose) {
   ASSERT_TRUE(RunUntil([&] { return !recorder.isRewinding; }, 4.0));
   EXPECT_NEAR(Now() - started, 2.0, 0.011);
   EXPECT_EQ(V("mover").transform().Position(), glm::vec3(0, 0.6f, 0));
-  EXPECT_FALSE(recorder.stateStack.empty()) << "poses older than the cap are left over";
+  EXPECT_TRUE(recorder.stateStack.empty()) << "poses older than the cap would be replayed by the next playback";
+
+  // The next crash plays back only its own drive: from its start, never a pose of the first one.
+  Tap("mover");
+  ASSERT_TRUE(RunUntil([&] { return V("mover").movementRestriction; }, 6.0));
+  ASSERT_TRUE(RunUntil([&] { return recorder.isRewinding; }, 2.0));
+  ASSERT_FALSE(recorder.stateStack.empty());
+  EXPECT_NEAR(recorder.stateStack.front().position.z, 0.0f, 0.05f) << "the oldest pose is the second drive's first";
+}
+
+TEST_F(Driving, AVehicleThatHitsTwoAtOnceReleasesBothAtItsReset) {
+  // The mover's box overlaps both parked boxes in the same step.
+  Open({{"tuning", {{"maxSpeed", 10}}},
+        {"vehicles",
+         {Car("mover", {0, 0.6f, 0}, 0, {{0, 0.6f, 40}}), Car("left", {-0.7f, 0.6f, 5}, 0, {{-0.7f, 0.6f, 40}}),
+          Car("right", {0.7f, 0.6f, 5}, 0, {{0.7f, 0.6f, 40}})}}});
+  const glm::vec3 leftStart = V("left").transform().Position(), rightStart = V("right").transform().Position();
+  Tap("mover");
+  ASSERT_TRUE(RunUntil([&] { return V("mover").movementRestriction; }, 2.0));
+  EXPECT_TRUE(V("left").movementRestriction);
+  EXPECT_TRUE(V("right").movementRestriction);
+  ASSERT_TRUE(RunUntil([&] { return !V("mover").canMove; }, 2.0));
+  for (const char* name : {"left", "right"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(V(name).movementRestriction) << "released, not held and sliding for ever";
+  }
+  const glm::vec3 left = V("left").transform().Position(), right = V("right").transform().Position();
+  Run(1.0);
+  EXPECT_EQ(V("left").transform().Position(), left) << "put back and frozen";
+  EXPECT_EQ(V("right").transform().Position(), right);
+  EXPECT_NEAR(left.z, leftStart.z, 1e-4);
+  EXPECT_NEAR(right.z, rightStart.z, 1e-4);
 }
 
 TEST_F(Driving, APlaybackFreezesOtherDrivingVehiclesUntilASecondAfterItsLastStep) {

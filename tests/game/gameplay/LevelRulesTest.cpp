@@ -11,6 +11,8 @@
 #include "game/flow/UIManager.h"
 #include "game/gameplay/BoardBuilder.h"
 #include "game/gameplay/LevelController.h"
+#include "game/gameplay/PowerUps.h"
+#include "game/menus/Level.h"
 #include "game/scenes/GameScene.h"
 #include "tests/game/gameplay/GameFixture.h"
 
@@ -184,6 +186,48 @@ TEST_F(LevelRules, TheTapThatSpendsTheLastMoveFailsAtOnce) {
   EXPECT_EQ(progressions.back().status, FM::LevelStatus::LevelFailed);
   EXPECT_EQ(progressions.back().failReason, FM::LevelFailReason::OutOfMoves);
   EXPECT_EQ(Rules().vehiclesCount, 1) << "the vehicle sent by that tap still drives";
+}
+
+TEST_F(LevelRules, ReplayingAnEarlierLevelFromAGridKeepsTheProgress) {
+  for (int n : {3, 10}) AddBoard("New 30 Levels/Level_" + std::to_string(n), 1);
+  store.SetInt("currentLevelIndex", 9);
+  Open(9);
+  engine::GameObject& button = world.CreateObject("Level3");
+  Level& level = button.AddComponent<Level>();
+  level.levelNumber = 3;
+  level.locked = false;
+  level.PlayLevel();
+  loop.RunFrames(5);
+  EXPECT_EQ(Controller().levelNumber, 3);
+  Controller().StartLevelAtIndex(3);  // level 3 won: the flow goes on to level 4
+  EXPECT_EQ(UserData::currentLevelIndex, 3) << "level 4 is played next";
+  EXPECT_EQ(store.GetInt("currentLevelIndex", -1), 9) << "the stored progress stays";
+  Controller().StartLevelAtIndex(10);
+  EXPECT_EQ(store.GetInt("currentLevelIndex", -1), 10);
+}
+
+TEST_F(LevelRules, PowerUpStockChangesReadTheStoreFirst) {
+  AddBoard("New 30 Levels/Level_3", 1);
+  store.SetInt("HollowCarPowerUnlocked", 1);
+  store.SetInt("HollowCarPowerCount", 2);
+  store.SetInt("PedestrianVanishPowerCount", 1);
+  Open(2);
+  PowerUps& powerUps = *PowerUps::instance;
+  ASSERT_EQ(powerUps.hollowCarPowerCount, 2);
+  // The shop and the daily rewards change the stored stock while the level screen is open.
+  store.SetInt("HollowCarPowerCount", 5);
+  store.SetInt("PedestrianVanishPowerCount", 4);
+  powerUps.HollowCarPowerOnAd();
+  EXPECT_EQ(store.GetInt("HollowCarPowerCount"), 4) << "one use of the stored five, not of the two held";
+  EXPECT_EQ(powerUps.hollowCarPowerCount, 4);
+  EXPECT_TRUE(powerUps.hollowCarActivate);
+  EXPECT_FALSE(powerUps.hollowCarPowerUpButtonInteractable);
+  EXPECT_EQ(store.GetInt("carTutorial"), 1) << "the first use finishes the tutorial";
+  store.SetInt("HollowCarPowerCount", 10);
+  powerUps.UpdatePowerUpValues(2, 3);
+  EXPECT_EQ(store.GetInt("HollowCarPowerCount"), 13);
+  EXPECT_EQ(store.GetInt("PedestrianVanishPowerCount"), 6);
+  EXPECT_EQ(powerUps.pedestrianVanishPowerCount, 6);
 }
 
 TEST_F(LevelRules, ReviveForCoinsNeedsAHundred) {

@@ -1,6 +1,7 @@
 #include <chrono>
 
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/time/FrameLoop.h"
 #include "game/gameplay/TimerManager.h"
 #include "tests/game/gameplay/GameFixture.h"
@@ -49,6 +50,36 @@ TEST_F(SavedProgress, StoredValuesAreLoadedAndOnlyOneMeansOn) {
     EXPECT_EQ(UserData::currentLevelIndex, 41);
     EXPECT_EQ(UserData::coins, 250);
   }
+}
+
+TEST_F(SavedProgress, AStoredLevelIndexOutOfRangeFallsBackToTheFirstLevel) {
+  struct Case {
+    int stored;
+    int loaded;
+  };
+  const Case cases[] = {{2147483647, 0}, {PlayerPrefsManager::kMaxLevelIndex + 1, 0}, {-1, 0}, {-5, 0},
+                        {0, 0},          {41, 41},                                  {PlayerPrefsManager::kMaxLevelIndex,
+                                                                                     PlayerPrefsManager::kMaxLevelIndex}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    engine::LogCapture log;
+    UserData::currentLevelIndex = 7;
+    PlayerPrefs::SetInt("currentLevelIndex", c.stored);
+    PlayerPrefsManager m;
+    m.LoadSavedInt();
+    EXPECT_EQ(UserData::currentLevelIndex, c.loaded);
+    EXPECT_EQ(log.Contains("Stored currentLevelIndex " + std::to_string(c.stored) + " is out of range"),
+              c.stored != c.loaded);
+  }
+}
+
+TEST_F(SavedProgress, LevelProgressIsNeverLowered) {
+  PlayerPrefsManager::SaveLevelProgress(3);
+  EXPECT_EQ(store.GetInt("currentLevelIndex", -1), 3) << "stored when none is";
+  PlayerPrefsManager::SaveLevelProgress(9);
+  EXPECT_EQ(store.GetInt("currentLevelIndex", -1), 9);
+  PlayerPrefsManager::SaveLevelProgress(4);  // after replaying level 4 from a grid
+  EXPECT_EQ(store.GetInt("currentLevelIndex", -1), 9);
 }
 
 TEST_F(SavedProgress, SaveOperationsWriteThrough) {
