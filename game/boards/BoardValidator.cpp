@@ -481,10 +481,9 @@ std::optional<BoardValidator::LoadedBoard> BoardValidator::Load(const Target& ta
   };
   const std::optional<std::string> text = ReadText(target.file);
   if (!text) return fail(target.file.string() + " cannot be read");
-  std::string parseError;
-  const std::optional<Json> doc = engine::ParseJson(*text, &parseError);
-  if (!doc) return fail(fileLabel + ": not valid JSON: " + parseError);
-  BoardReadResult read = ReadBoard(*doc, fileLabel);
+  // The game's own reader of board files: a repeated key or a number out of range is refused
+  // here exactly as the game refuses it.
+  BoardReadResult read = ReadBoardText(*text, fileLabel);
   if (!read.board) return fail(read.error);
   LoadedBoard loaded{std::move(*read.board), std::nullopt};
   std::string tutorialError;

@@ -85,13 +85,7 @@ bool HeadlessGame::AddBoardFile(const std::string& address, const fs::path& file
   }
   std::stringstream text;
   text << in.rdbuf();
-  std::string parseError;
-  std::optional<engine::Json> doc = engine::ParseJson(text.str(), &parseError);
-  if (!doc) {
-    if (error) *error = file.string() + ": not valid JSON: " + parseError;
-    return false;
-  }
-  engine::TemplateResult built = BuildBoard(*doc, file.string());
+  engine::TemplateResult built = BuildBoardText(text.str(), file.string());
   if (!built.Ok()) {
     if (error) *error = built.error;
     return false;

@@ -15,6 +15,7 @@
 #include "engine/json/Json.h"
 #include "engine/log/Log.h"
 #include "game/gameplay/BoardBuilder.h"
+#include "game/headless/HeadlessGame.h"
 
 namespace game {
 namespace {
@@ -263,6 +264,26 @@ TEST(BoardLimits, TheCatalogueRefusesTheSameFilesAndLogsWhy) {
     EXPECT_TRUE(log.Contains(handle->Error()));
   }
   fs::remove_all(content);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// Every reader of a board file from outside goes through the strict reader: a file added to a
+// headless game (screenshots, tests) refuses a repeated key exactly as the catalogue does.
+TEST(BoardLimits, BoardFilesFromOutsideTheCatalogueAreReadStrictlyToo) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("clearway-repeated-" + std::to_string(::getpid()) + ".json");
+  std::ofstream(file) << R"({"format": 1, "format": 1, "vehicles": [{"name": "car_1", "position": [0, 0.6, 0],
+                             "size": "Normal", "direction": "Forward", "waypoints": [[0, 0.6, 30]]}]})";
+  HeadlessGame game({HeadlessGame::DefaultContentDir()});
+  std::string error;
+  EXPECT_FALSE(game.AddBoardFile("Test/Repeated", file, &error));
+  EXPECT_NE(error.find("format: the key appears twice in one object"), std::string::npos) << error;
+  std::filesystem::remove(file);
 }
 
 }  // namespace
