@@ -183,8 +183,9 @@ void CheckLayout(const BoardModel& model, Faults& faults) {
 bool SeesASentVehicle(BoardRun& run, Vehicle& v) {
   const engine::PhysicsWorld* physics = engine::PhysicsWorld::Find(run.Game().world());
   if (!physics) return false;
-  std::vector<glm::vec3> points{v.transform().Position()};
-  for (engine::Transform* w : v.vehicleWaypoints) points.push_back(w->Position());
+  // The vehicle's own rays, at their own height: one cast lower could meet a pedestrian first.
+  std::vector<glm::vec3> points{v.PredictionRayPoint(v.transform().Position())};
+  for (engine::Transform* w : v.vehicleWaypoints) points.push_back(v.PredictionRayPoint(w->Position()));
   const size_t n = std::min(static_cast<size_t>(SegmentsExamined(v.directionType)), v.vehicleWaypoints.size());
   for (size_t i = 0; i < n; ++i) {
     const auto hit = physics->Raycast(points[i], points[i + 1] - points[i]);

@@ -172,19 +172,28 @@ bool Vehicle::CheckAvailablityForMovement() {
 
 bool Vehicle::CheckAvailabilityOnOneWayPoint() {
   if (vehicleWaypoints.empty()) return true;
-  return !VehicleFound(transform().Position(), vehicleWaypoints[0]->Position());
+  return !VehicleFound(PredictionRayPoint(transform().Position()), PredictionRayPoint(vehicleWaypoints[0]->Position()));
 }
 
 bool Vehicle::CheckAvailabilityOnTwoWaypoints() {
   if (vehicleWaypoints.size() < 2) return CheckAvailabilityOnOneWayPoint();
-  return CheckAvailabilityOnOneWayPoint() &&
-         !VehicleFound(vehicleWaypoints[0]->Position(), vehicleWaypoints[1]->Position());
+  return CheckAvailabilityOnOneWayPoint() && !VehicleFound(PredictionRayPoint(vehicleWaypoints[0]->Position()),
+                                                           PredictionRayPoint(vehicleWaypoints[1]->Position()));
 }
 
 bool Vehicle::CheckAvailabilityOnThreeWaypoints() {
   if (vehicleWaypoints.size() < 3) return CheckAvailabilityOnTwoWaypoints();
-  return CheckAvailabilityOnTwoWaypoints() &&
-         !VehicleFound(vehicleWaypoints[1]->Position(), vehicleWaypoints[2]->Position());
+  return CheckAvailabilityOnTwoWaypoints() && !VehicleFound(PredictionRayPoint(vehicleWaypoints[1]->Position()),
+                                                            PredictionRayPoint(vehicleWaypoints[2]->Position()));
+}
+
+glm::vec3 Vehicle::PredictionRayPoint(const glm::vec3& point) const {
+  // At the bottom face a ray would hit another box only where that box's lower bound equals the
+  // ray's height to the last bit, and would pass under every box that stands higher (a size class
+  // less than 1 high). All vehicles share the collider centre, so the middle of this one's box
+  // lies inside every other vehicle's box.
+  const glm::vec3 center = collider_ ? collider_->Center() : initialColliderCenter;
+  return {point.x, point.y + center.y * transform().LossyScale().y, point.z};
 }
 
 bool Vehicle::VehicleFound(const glm::vec3& origin, const glm::vec3& target) const {

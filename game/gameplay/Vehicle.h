@@ -104,6 +104,9 @@ class Vehicle : public engine::Component, public engine::ContactListener {
   bool CheckAvailabilityOnTwoWaypoints();
   bool CheckAvailabilityOnThreeWaypoints();
   bool VehicleFound(const glm::vec3& origin, const glm::vec3& target) const;
+  // `point` (the vehicle's position or one of its waypoints) raised to the middle of the
+  // vehicle's box: the prediction rays run at that height.
+  glm::vec3 PredictionRayPoint(const glm::vec3& point) const;
   void MoveTowardsWaypoint(engine::Transform& waypoint);
   void RotateTowardsWaypoint(engine::Transform& waypoint);
   bool IsObjectOutsideCameraView(const glm::vec3& worldPosition) const;

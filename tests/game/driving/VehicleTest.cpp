@@ -44,6 +44,29 @@ TEST_F(Driving, APredictionRayHasNoLengthLimit) {
   EXPECT_TRUE(Tap("near").predictedBlocked) << "the vehicle 30 units on, far past the waypoint, blocks";
 }
 
+// The rays run through the middle of the vehicles' boxes, so a size class of any height is seen;
+// one casting at the boxes' bottom face saw a box 1 high only by float equality and a lower one
+// never. Each direction type's last examined segment is the blocked one.
+TEST_F(Driving, APredictionSeesVehiclesOfAnyClassHeight) {
+  for (const float height : {0.5f, 0.8f, 1.0f, 1.6f}) {
+    SCOPED_TRACE(height);
+    Open({{"tuning", {{"colliderSizes", {{"Normal", {1, height, 2}}}}}},
+          {"vehicles",
+           {Car("straight", {0, 0.6f, 0}, 0, {{0, 0.6f, 40}}), Car("wall", {0, 0.6f, 10}, 0, {{0, 0.6f, 40}}),
+            Car("turner", {-10, 0.6f, 0}, 0, {{-10, 0.6f, 5}, {40, 0.6f, 5}}, "Right"),
+            Car("crossing", {20, 0.6f, 5}, 90, {{40, 0.6f, 5}}),
+            Car("uturn", {-30, 0.6f, 0}, 0, {{-30, 0.6f, 20}, {-40, 0.6f, 20}, {-40, 0.6f, -40}}, "ReverseLeft"),
+            Car("behind", {-40, 0.6f, 0}, 180, {{-40, 0.6f, -40}}),
+            Car("free", {-20, 0.6f, 0}, 0, {{-20, 0.6f, 40}})}}});
+    EXPECT_FALSE(V("straight").CheckAvailablityForMovement()) << "a vehicle parked in its lane";
+    EXPECT_FALSE(V("turner").CheckAvailablityForMovement()) << "a vehicle on the road it turns onto";
+    EXPECT_FALSE(V("uturn").CheckAvailablityForMovement()) << "a vehicle on the lane it turns back along";
+    EXPECT_TRUE(V("free").CheckAvailablityForMovement()) << "an empty lane";
+    EXPECT_TRUE(Tap("free").accepted);
+    EXPECT_FALSE(GamePlayManager::movingVehicleWillCollide);
+  }
+}
+
 TEST_F(Driving, TapsWaitForAVehiclePredictedToCollideButNotForAFreeOne) {
   Open({{"vehicles",
          {Car("blocked", {0, 0.6f, 0}, 0, {{0, 0.6f, 40}}), Car("wall", {0, 0.6f, 6}, 0, {{0, 0.6f, 40}}),
