@@ -9,13 +9,11 @@
 
 #include "app/AppInputs.h"
 #include "app/Arguments.h"
+#include "app/OffscreenPicture.h"
 #include "app/ScriptPlayer.h"
 #include "engine/core/World.h"
 #include "engine/frontend/LevelView.h"
-#include "engine/frontend/Window.h"
-#include "engine/frontend/render/OffscreenTarget.h"
 #include "engine/log/Log.h"
-#include "engine/render/Camera.h"
 #include "game/app/GameApp.h"
 
 namespace app {
@@ -95,23 +93,12 @@ int RunAppScreenshot(int argc, char** argv) {
 
   // The GL context first: without one there is no picture, and nothing to run the app for.
   std::string error;
-  engine::frontend::WindowOptions windowOptions;
-  windowOptions.width = o.width;
-  windowOptions.height = o.height;
-  windowOptions.offscreen = true;
-  windowOptions.resizable = false;
-  windowOptions.vsync = false;
-  std::unique_ptr<engine::frontend::Window> window = engine::frontend::Window::Open(windowOptions, &error);
-  if (!window) {
+  OffscreenPicture picture;
+  if (!picture.Open(o.width, o.height, &error)) {
     std::fprintf(stderr, "clearway screenshot: %s\n", error.c_str());
     return 1;
   }
-  engine::frontend::OffscreenTarget target;
-  engine::frontend::LevelView view;
-  if (!target.Create(o.width, o.height, 4, &error) || !view.Init(&error)) {
-    std::fprintf(stderr, "clearway screenshot: %s\n", error.c_str());
-    return 1;
-  }
+  engine::frontend::LevelView& view = picture.view();
 
   game::GameApp app(o.inputs.AppOptions());
   if (!app.Ready()) {
@@ -123,22 +110,13 @@ int RunAppScreenshot(int argc, char** argv) {
   app.Start();
   // The same frames as `clearway run` with the same inputs: the picture is the moment it reports.
   while (world.clock().RealTime() + kTimeSlack < o.at) {
-    // The game sees the picture's size, as it sees the window's.
-    if (engine::Camera* camera = engine::Camera::Main(world)) {
-      camera->pixelWidth = o.width;
-      camera->pixelHeight = o.height;
-    }
+    picture.SizeCamera(world);
     player.RunDue(world.clock().RealTime());
     app.loop().StepFrame();
     if (world.clock().RealTime() >= o.at - kEffectsWindow) view.Observe(world);
     if (player.QuitAsked() || world.QuitRequested()) break;
   }
-  view.Observe(world);
-
-  target.Bind();
-  view.Draw(world, o.width, o.height);
-  const std::vector<uint8_t> pixels = target.ReadPixels();
-  if (!engine::frontend::WritePng(o.out, o.width, o.height, pixels, &error)) {
+  if (!picture.Write(world, o.out, &error)) {
     std::fprintf(stderr, "clearway screenshot: %s\n", error.c_str());
     return 1;
   }

@@ -2,6 +2,7 @@
 
 #include "app/AppScreenshot.h"
 #include "app/Arguments.h"
+#include "app/OffscreenPicture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +15,7 @@
 
 #include "engine/catalogue/AssetCatalogue.h"
 #include "engine/frontend/LevelView.h"
-#include "engine/frontend/Window.h"
-#include "engine/frontend/render/OffscreenTarget.h"
 #include "engine/log/Log.h"
-#include "engine/render/Camera.h"
 #include "game/gameplay/GamePlayManager.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/Vehicle.h"
@@ -163,33 +161,18 @@ int RunScreenshot(int argc, char** argv) {
 
   // The GL context first: without one there is no picture, and nothing to simulate for.
   std::string error;
-  engine::frontend::WindowOptions windowOptions;
-  windowOptions.width = o.width;
-  windowOptions.height = o.height;
-  windowOptions.offscreen = true;
-  windowOptions.resizable = false;
-  windowOptions.vsync = false;
-  std::unique_ptr<engine::frontend::Window> window = engine::frontend::Window::Open(windowOptions, &error);
-  if (!window) {
+  OffscreenPicture picture;
+  if (!picture.Open(o.width, o.height, &error)) {
     std::fprintf(stderr, "clearway screenshot: %s\n", error.c_str());
     return 1;
   }
-  engine::frontend::OffscreenTarget target;
-  engine::frontend::LevelView view;
-  if (!target.Create(o.width, o.height, 4, &error) || !view.Init(&error)) {
-    std::fprintf(stderr, "clearway screenshot: %s\n", error.c_str());
-    return 1;
-  }
+  engine::frontend::LevelView& view = picture.view();
 
   engine::World& world = headless.world();
   headless.OpenLevel(*o.level, o.board.empty() ? std::string() : address);
   size_t nextTap = 0;
   while (world.clock().Time() + 1e-9 < o.at) {
-    // The game sees the picture's size, as it sees the window's.
-    if (engine::Camera* camera = engine::Camera::Main(world)) {
-      camera->pixelWidth = o.width;
-      camera->pixelHeight = o.height;
-    }
+    picture.SizeCamera(world);
     headless.loop().StepFrame();
     game::GamePlayManager* gpm = game::GamePlayManager::Instance;
     const bool loaded = gpm && gpm->vehicles;
@@ -201,12 +184,7 @@ int RunScreenshot(int argc, char** argv) {
     }
     if (world.clock().Time() >= o.at - kEffectsWindow) view.Observe(world);
   }
-  view.Observe(world);
-
-  target.Bind();
-  view.Draw(world, o.width, o.height);
-  const std::vector<uint8_t> pixels = target.ReadPixels();
-  if (!engine::frontend::WritePng(o.out, o.width, o.height, pixels, &error)) {
+  if (!picture.Write(world, o.out, &error)) {
     std::fprintf(stderr, "clearway screenshot: %s\n", error.c_str());
     return 1;
   }

@@ -35,6 +35,17 @@ std::string FloatText(double v) {
   return buf;
 }
 
+// An open ad's revenue record for the buffer kept until the main menu is up; the caller adds the
+// network's data.
+AdData PaidOpenAd(Placeholders placeholder) {
+  AdData data;
+  data.AdStatus = FM::AdStatus::AdPaid;
+  data.AdFormat = FM::AdFormats::OpenAd;
+  data.PlaceholderName = placeholder;
+  data.SubPlaceholder = "OpenAd";
+  return data;
+}
+
 }  // namespace
 
 OpenAdsManager::~OpenAdsManager() {
@@ -469,11 +480,7 @@ void OpenAdsManager::RegisterMaxAppOpenHandlers() {
       Quillora* q = Quillora::Instance();
       const Placeholders placeholder = q ? q->Placeholder_OpenAd : Placeholders::Default;
       if (!mainMenuSet) {
-        AdData data;
-        data.AdStatus = FM::AdStatus::AdPaid;
-        data.AdFormat = FM::AdFormats::OpenAd;
-        data.PlaceholderName = placeholder;
-        data.SubPlaceholder = "OpenAd";
+        AdData data = PaidOpenAd(placeholder);
         data.MaxAdData = info;
         AdRevenue::Current().setBufferDataObjs(data);
       } else {
@@ -535,11 +542,7 @@ void OpenAdsManager::AttachAdmobHandlers(platform::AdmobAppOpenAd& ad) {
       Quillora* q = Quillora::Instance();
       const Placeholders placeholder = q ? q->Placeholder_OpenAd : Placeholders::Default;
       if (!mainMenuSet) {
-        AdData data;
-        data.AdStatus = FM::AdStatus::AdPaid;
-        data.AdFormat = FM::AdFormats::OpenAd;
-        data.PlaceholderName = placeholder;
-        data.SubPlaceholder = "OpenAd";
+        AdData data = PaidOpenAd(placeholder);
         data.AdmobData = value;
         AdRevenue::Current().setBufferDataObjs(data);
       } else {

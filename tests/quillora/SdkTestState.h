@@ -17,6 +17,7 @@
 #include "quillora/SdkLog.h"
 #include "quillora/SdkResources.h"
 #include "quillora/SdkSettings.h"
+#include "quillora/SdkState.h"
 #include "tests/engine/prefs/TempDir.h"
 
 namespace quillora::testing {
@@ -54,14 +55,7 @@ class SdkTestState {
   engine::LogCapture log;
 
  private:
-  static void ResetSingletons() {
-    PlaceholderReader::Reset();
-    FirebaseManager::Reset();
-    AdRevenue::Reset();
-    SdkSettings::Reset();
-    ResetSdkLog();
-    DeviceQuality::current.reset();
-  }
+  static void ResetSingletons() { ResetSdkState(); }
 
   std::filesystem::path previousResources_;
 };
