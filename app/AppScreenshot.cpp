@@ -12,7 +12,7 @@
 #include "app/OffscreenPicture.h"
 #include "app/ScriptPlayer.h"
 #include "engine/core/World.h"
-#include "engine/frontend/LevelView.h"
+#include "app/LevelView.h"
 #include "engine/log/Log.h"
 #include "game/app/GameApp.h"
 
@@ -98,7 +98,7 @@ int RunAppScreenshot(int argc, char** argv) {
     std::fprintf(stderr, "clearway screenshot: %s\n", error.c_str());
     return 1;
   }
-  engine::frontend::LevelView& view = picture.view();
+  app::LevelView& view = picture.view();
 
   game::GameApp app(o.inputs.AppOptions());
   if (!app.Ready()) {

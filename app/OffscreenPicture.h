@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/frontend/LevelView.h"
+#include "app/LevelView.h"
 #include "engine/frontend/Window.h"
 #include "engine/frontend/render/OffscreenTarget.h"
 
@@ -20,7 +20,7 @@ class OffscreenPicture {
  public:
   // False with the reason when no offscreen context, target or renderer can be had.
   bool Open(int width, int height, std::string* error);
-  engine::frontend::LevelView& view() { return view_; }
+  app::LevelView& view() { return view_; }
   // The game sees the picture's size, as it sees the window's.
   void SizeCamera(engine::World& world) const;
   // Draws the world's frame and writes it to `path`; false with the reason.
@@ -30,7 +30,7 @@ class OffscreenPicture {
   int width_ = 0, height_ = 0;
   std::unique_ptr<engine::frontend::Window> window_;
   engine::frontend::OffscreenTarget target_;
-  engine::frontend::LevelView view_;
+  app::LevelView view_;
 };
 
 }  // namespace app

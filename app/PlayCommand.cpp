@@ -16,7 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/frontend/audio/AudioOutput.h"
-#include "engine/frontend/LevelView.h"
+#include "app/LevelView.h"
 #include "engine/frontend/Window.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -38,7 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-using engine::frontend::LevelView;
+using app::LevelView;
 using engine::frontend::Window;
 using engine::frontend::WindowEvent;
 using engine::frontend::WindowEventType;

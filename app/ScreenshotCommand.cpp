@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/catalogue/AssetCatalogue.h"
-#include "engine/frontend/LevelView.h"
+#include "app/LevelView.h"
 #include "engine/log/Log.h"
 #include "game/gameplay/GamePlayManager.h"
 #include "game/gameplay/LevelController.h"
@@ -166,7 +166,7 @@ int RunScreenshot(int argc, char** argv) {
     std::fprintf(stderr, "clearway screenshot: %s\n", error.c_str());
     return 1;
   }
-  engine::frontend::LevelView& view = picture.view();
+  app::LevelView& view = picture.view();
 
   engine::World& world = headless.world();
   headless.OpenLevel(*o.level, o.board.empty() ? std::string() : address);

@@ -11,7 +11,7 @@
 
 #include <epoxy/gl.h>
 
-#include "engine/frontend/LevelView.h"
+#include "app/LevelView.h"
 #include "engine/frontend/Window.h"
 #include "engine/core/World.h"
 #include "engine/frontend/render/OffscreenTarget.h"
@@ -26,7 +26,7 @@
 
 namespace {
 
-using engine::frontend::LevelView;
+using app::LevelView;
 using engine::frontend::OffscreenTarget;
 using engine::frontend::Window;
 using game::HeadlessGame;

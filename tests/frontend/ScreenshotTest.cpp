@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
-#include "engine/frontend/LevelView.h"
+#include "app/LevelView.h"
 #include "engine/frontend/Window.h"
 #include "engine/frontend/render/OffscreenTarget.h"
 #include "engine/log/Log.h"
@@ -23,6 +23,8 @@
 #include "game/headless/HeadlessGame.h"
 
 namespace engine::frontend {
+using app::LevelView;
+
 namespace {
 
 constexpr int kWidth = 270;

@@ -409,4 +409,10 @@ void SceneRenderer::Draw(const World& world, const Camera& camera, int width, in
   glDisable(GL_DEPTH_TEST);
 }
 
+void SceneRenderer::Clear(int width, int height) const {
+  glViewport(0, 0, width, height);
+  glClearColor(clearColor.x, clearColor.y, clearColor.z, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 }  // namespace engine::frontend

@@ -41,6 +41,8 @@ class SceneRenderer {
   // Clears the viewport (0, 0, width, height) and draws the world through `camera`, with `extra`
   // quads (particles) after the world's own sprites.
   void Draw(const World& world, const Camera& camera, int width, int height, const std::vector<Billboard>& extra);
+  // A frame with no camera (a menu, the start scene): the whole framebuffer in the clear colour.
+  void Clear(int width, int height) const;
 
   const SceneStats& Stats() const { return stats_; }
 

@@ -23,7 +23,7 @@ namespace game {
 class Vehicle;
 }
 
-namespace engine::frontend {
+namespace app {
 
 class LevelView {
  public:
@@ -33,30 +33,30 @@ class LevelView {
   bool Init(std::string* error);
 
   // Lets the effects follow the world; call after the game frames of each drawn frame.
-  void Observe(World& world);
+  void Observe(engine::World& world);
   // Draws everything into the bound framebuffer of this size. Sets the main camera's pixel size
   // to it, so the camera's aspect is the picture's.
-  void Draw(World& world, int width, int height);
+  void Draw(engine::World& world, int width, int height);
 
   // What a tap at `pixel` (drawable pixels from the top-left) does on the screen's own controls,
   // as last drawn; None when it is meant for the board.
   Action ActionAt(const glm::vec2& pixel) const;
   // The vehicle under `pixel` (from the top-left of a picture of this size), or null.
-  static game::Vehicle* VehicleAt(World& world, const glm::vec2& pixel, int width, int height);
+  static game::Vehicle* VehicleAt(engine::World& world, const glm::vec2& pixel, int width, int height);
 
-  const SceneStats& Stats() const { return scene_.Stats(); }
-  ParticleEffects& effects() { return effects_; }
+  const engine::frontend::SceneStats& Stats() const { return scene_.Stats(); }
+  engine::frontend::ParticleEffects& effects() { return effects_; }
 
  private:
-  void DrawHud(World& world, int width, int height);
+  void DrawHud(engine::World& world, int width, int height);
 
-  SceneRenderer scene_;
-  ParticleEffects effects_;
-  UiRenderer ui_;
-  Overlay2D overlay_;
-  std::vector<Billboard> puffs_;
-  PixelRect button_;
+  engine::frontend::SceneRenderer scene_;
+  engine::frontend::ParticleEffects effects_;
+  engine::frontend::UiRenderer ui_;
+  engine::frontend::Overlay2D overlay_;
+  std::vector<engine::frontend::Billboard> puffs_;
+  engine::frontend::PixelRect button_;
   Action buttonAction_ = Action::None;
 };
 
-}  // namespace engine::frontend
+}  // namespace app

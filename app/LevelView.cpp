@@ -1,4 +1,4 @@
-#include "engine/frontend/LevelView.h"
+#include "app/LevelView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,11 @@
 #include "game/gameplay/TrafficMovesText.h"
 #include "game/gameplay/Vehicle.h"
 
-namespace engine::frontend {
+namespace app {
+
+using namespace engine;
+using namespace engine::frontend;
+
 namespace {
 
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
@@ -76,9 +80,7 @@ void LevelView::Draw(World& world, int width, int height) {
     effects_.Collect(world.clock().Time(), puffs_);
     scene_.Draw(world, *camera, width, height, puffs_);
   } else {
-    glViewport(0, 0, width, height);
-    glClearColor(scene_.clearColor.x, scene_.clearColor.y, scene_.clearColor.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scene_.Clear(width, height);
   }
   ui_.Draw(world, width, height);
   DrawHud(world, width, height);
@@ -158,4 +160,4 @@ game::Vehicle* LevelView::VehicleAt(World& world, const glm::vec2& pixel, int wi
   return hit ? hit->object->GetComponent<game::Vehicle>() : nullptr;
 }
 
-}  // namespace engine::frontend
+}  // namespace app
