@@ -17,6 +17,7 @@
 #include "game/menus/LevelButtonGrid.h"
 #include "game/menus/LevelSelector.h"
 #include "game/menus/UI_MainMenu.h"
+#include "game/ui/Widgets.h"
 
 namespace game {
 namespace {
@@ -25,86 +26,13 @@ using engine::GameObject;
 using engine::TextAnchor;
 using glm::vec2;
 using glm::vec4;
+using namespace game::ui;
 
 // Laid out for the 540 x 960 portrait canvas, top to bottom.
-constexpr vec4 kSky{0.16f, 0.5f, 0.86f, 1.0f};
-constexpr vec4 kBar{0.05f, 0.12f, 0.24f, 0.9f};
-constexpr vec4 kCard{1.0f, 1.0f, 1.0f, 0.16f};
-constexpr vec4 kGold{1.0f, 0.78f, 0.22f, 1.0f};
-constexpr vec4 kDarkGold{0.36f, 0.22f, 0.0f, 1.0f};
-constexpr vec4 kGreen{0.25f, 0.8f, 0.38f, 1.0f};
-constexpr vec4 kGreenShadow{0.1f, 0.5f, 0.22f, 1.0f};
-constexpr vec4 kIndigo{0.37f, 0.44f, 0.96f, 1.0f};
-constexpr vec4 kIndigoShadow{0.2f, 0.24f, 0.6f, 1.0f};
-constexpr vec4 kOrange{0.98f, 0.6f, 0.15f, 1.0f};
-constexpr vec4 kOrangeShadow{0.66f, 0.36f, 0.05f, 1.0f};
-constexpr vec4 kRed{0.93f, 0.33f, 0.38f, 1.0f};
-constexpr vec4 kNavy{0.11f, 0.2f, 0.36f, 1.0f};
-constexpr vec4 kNight{0.07f, 0.15f, 0.27f, 1.0f};
-constexpr vec4 kRoad{0.24f, 0.26f, 0.3f, 1.0f};
-constexpr vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr vec4 kSoft{1.0f, 1.0f, 1.0f, 0.8f};
-
 constexpr int kLevelCount = 70;
 constexpr int kGridColumns = 7;
 constexpr float kCell = 60.0f;
 constexpr float kGap = 8.0f;
-
-GameObject& Node(GameObject& parent, const std::string& name) {
-  GameObject& o = parent.AddChild(name);
-  o.AddComponent<engine::RectTransform>();
-  return o;
-}
-
-engine::RectTransform& RectOf(GameObject& o) { return *o.GetComponent<engine::RectTransform>(); }
-
-// A flat shape. Decoration lets taps through; panels that must stop taps turn raycastTarget on.
-engine::Image& Shape(GameObject& parent, const std::string& name, vec4 color) {
-  engine::Image& image = Node(parent, name).AddComponent<engine::Image>();
-  image.color = color;
-  image.raycastTarget = false;
-  return image;
-}
-
-engine::Text& Label(GameObject& parent, const std::string& name, const std::string& text, int fontSize,
-                    vec4 color = kWhite, bool bold = false, TextAnchor alignment = TextAnchor::MiddleCenter) {
-  engine::Text& t = Node(parent, name).AddComponent<engine::Text>();
-  t.text = text;
-  t.fontSize = fontSize;
-  t.color = color;
-  t.bold = bold;
-  t.alignment = alignment;
-  return t;
-}
-
-engine::Text& Icon(GameObject& parent, const std::string& name, const char* glyph, int fontSize, vec4 color) {
-  engine::Text& t = Label(parent, name, glyph, fontSize, color);
-  t.icon = true;
-  t.wrap = false;
-  return t;
-}
-
-// A button that looks pressable: its face over a darker copy a few units below. The button object
-// itself draws nothing, so hiding it hides both.
-engine::Button& RaisedButton(GameObject& parent, const std::string& name, vec2 anchor, vec2 size, vec2 position,
-                             vec4 color, vec4 shadow) {
-  GameObject& o = Node(parent, name);
-  RectOf(o).Place(anchor, size, position);
-  RectOf(Shape(o, "Shadow", shadow).gameObject()).Stretch({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, -8.0f}, {0.0f, -8.0f});
-  GameObject& face = Shape(o, "Face", color).gameObject();
-  RectOf(face).Stretch();
-  // A lighter upper half reads as a glossy face.
-  RectOf(Shape(face, "Shine", {1.0f, 1.0f, 1.0f, 0.12f}).gameObject()).Stretch({0.0f, 0.5f}, {1.0f, 1.0f});
-  return o.AddComponent<engine::Button>();
-}
-
-// The coin: a disc with a dollar sign.
-GameObject& Coin(GameObject& parent, const std::string& name, float size, vec4 disc = kGold, vec4 sign = kDarkGold) {
-  engine::Text& coin = Icon(parent, name, "\uf111", static_cast<int>(size), disc);
-  RectOf(Icon(coin.gameObject(), "Sign", "\uf155", static_cast<int>(size * 0.55f), sign).gameObject())
-      .Place({0.5f, 0.5f}, {size, size});
-  return coin.gameObject();
-}
 
 void BuildBackdrop(GameObject& canvas) {
   RectOf(Shape(canvas, "Background", kSky).gameObject()).Stretch();
