@@ -20,17 +20,14 @@
 #include "engine/frontend/Window.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiInput.h"
 #include "game/app/GameApp.h"
 #include "game/flow/UIManager.h"
 #include "game/gameplay/GamePlayManager.h"
-#include "game/gameplay/LevelController.h"
-#include "game/gameplay/UserData.h"
 #include "game/gameplay/Vehicle.h"
-#include "game/scenes/GameScene.h"
 #include "platform/Platform.h"
 
 namespace app {
@@ -75,30 +72,33 @@ struct Options {
 // active at the end of the first frame; the rest is a guard against a flow that never does).
 constexpr int kStartSceneFrames = 20;
 
-void GoOn(engine::World& world, LevelView::Action action) {
-  if (action == LevelView::Action::NextLevel) {
-    const int next = game::UserData::currentLevelIndex + 1;
-    if (game::LevelController* lc = game::LevelController::Instance) {
-      lc->StartLevelAtIndex(next);
-    } else {
-      game::UserData::currentLevelIndex = next;
-      engine::PlayerPrefs::SetInt(game::UserData::prefs_currentLevelIndex, next);
-    }
-    world.scenes().LoadScene(game::kGameSceneName);
-  } else if (action == LevelView::Action::Retry) {
-    if (game::UIManager* ui = game::UIManager::Instance) {
-      ui->RestartLevel();
-    } else {
-      world.scenes().LoadScene(game::kGameSceneName);
-    }
+// Enter or Space presses the main button of the panel on top, when one is open: a banner's
+// continue, the level complete panels' continue, the fail panel's revive or skip.
+constexpr const char* kDefaultButtons[] = {
+    "Canvas/BossLevelFUT/Card/ContinueButton",       "Canvas/LeaderBoardFUT/Card/ContinueButton",
+    "Canvas/DoubleRoadFUT/Card/ContinueButton",      "Canvas/WalkingPeopleFUT/Card/ContinueButton",
+    "Canvas/PausePanel/Card/ResumeButton",           "Canvas/LevelFailPanel/Card/ReviveAdButton",
+    "Canvas/InitialLevelCompletePanel/Card/ContinueButton", "Canvas/LevelCompletePanel/Card/NoThanksButton",
+    "TestAd/Close"};
+
+void PressDefaultButton(engine::World& world) {
+  for (const char* path : kDefaultButtons) {
+    engine::GameObject* o = world.Find(path);
+    if (!o) continue;
+    if (auto* button = o->GetComponent<engine::Button>()) button->Click();
+    return;
   }
 }
 
-// The action of the result panel's button, for the keyboard.
-LevelView::Action KeyAction() {
-  const game::UIManager* ui = game::UIManager::Instance;
-  if (!ui || ui->outcome == game::UIManager::LevelOutcome::Playing) return LevelView::Action::None;
-  return ui->outcome == game::UIManager::LevelOutcome::Won ? LevelView::Action::NextLevel : LevelView::Action::Retry;
+// Escape opens the level's pause panel, or closes it when it is open.
+void TogglePause() {
+  game::UIManager* ui = game::UIManager::Instance;
+  if (!ui) return;
+  if (ui->pausePanel && ui->pausePanel->ActiveSelf()) {
+    ui->PausePanelCloseButton();
+  } else if (ui->outcome == game::UIManager::LevelOutcome::Playing) {
+    ui->PauseButton();
+  }
 }
 
 struct FrameTimes {
@@ -230,27 +230,23 @@ int RunPlay(int argc, char** argv) {
       switch (e.type) {
         case WindowEventType::Quit: running = false; break;
         case WindowEventType::Tap: {
-          // The UI first (it counts pixels from the bottom), then the result line's button, then
-          // the board. A paused board takes no taps.
+          // The UI first (it counts pixels from the bottom), then the board. A paused board takes
+          // no taps.
           const glm::vec2 fromBottom(e.pixel.x, static_cast<float>(height) - e.pixel.y);
           const bool paused = world.clock().TimeScale() <= engine::Clock::kPausedTimeScale;
           if (engine::UiInput::Click(world, fromBottom, width, height)) break;
-          if (const LevelView::Action action = view.ActionAt(e.pixel); action != LevelView::Action::None) {
-            GoOn(world, action);
-          } else if (game::Vehicle* vehicle = paused ? nullptr : LevelView::VehicleAt(world, e.pixel, width, height)) {
+          if (game::Vehicle* vehicle = paused ? nullptr : LevelView::VehicleAt(world, e.pixel, width, height)) {
             vehicle->OnTap();
           }
           break;
         }
         case WindowEventType::Key:
           if (e.key == engine::Key::Escape) {
-            engine::Clock& clock = world.clock();
-            clock.SetTimeScale(clock.TimeScale() > engine::Clock::kPausedTimeScale ? engine::Clock::kPausedTimeScale
-                                                                                   : 1.0f);
+            TogglePause();
           } else if (e.key == engine::Key::F) {
             window->ToggleFullscreen();
           } else if (e.key == engine::Key::Enter || e.key == engine::Key::Space) {
-            GoOn(world, KeyAction());
+            PressDefaultButton(world);
           } else if ((e.key == engine::Key::T || e.key == engine::Key::R) && kDebugKeys) {
             engine::Input::PressKey(e.key);
           }

@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/Vehicle.h"
@@ -77,10 +79,18 @@ void ScriptPlayer::Click(const RunScript::Action& action) {
 
 void ScriptPlayer::Tap(const RunScript::Action& action) {
   for (game::Vehicle* vehicle : world_->FindObjectsOfType<game::Vehicle>()) {
-    if (vehicle->gameObject().Name() == action.vehicle && !vehicle->gameObject().IsDestroyed()) {
+    if (vehicle->gameObject().Name() != action.vehicle || vehicle->gameObject().IsDestroyed()) continue;
+    // As under a finger: a paused board takes no taps, and a vehicle whose collider is off (a
+    // tutorial holds it back) cannot be picked.
+    const auto* collider = vehicle->gameObject().GetComponent<engine::BoxCollider>();
+    if (world_->clock().TimeScale() <= engine::Clock::kPausedTimeScale) {
+      engine::LogWarning("run: tap \"" + action.vehicle + "\": the game is paused");
+    } else if (!collider || !collider->IsActiveAndEnabled()) {
+      engine::LogWarning("run: tap \"" + action.vehicle + "\": it cannot be tapped");
+    } else {
       vehicle->OnTap();
-      return;
     }
+    return;
   }
   engine::LogWarning("run: tap \"" + action.vehicle + "\": no such vehicle");
 }

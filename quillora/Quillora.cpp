@@ -387,6 +387,8 @@ void Quillora::enabelRVInterAds() {
   if (RVInterObj) RVInterObj->SetActive(true);
 }
 
+bool Quillora::ShowRateUsDialog(int32_t /*levelNumber*/) { return false; }
+
 // --- analytics forwards -------------------------------------------------------------------
 
 void Quillora::logEvent(const std::string& eventName) { FirebaseManager::Instance().logEvent(eventName); }

@@ -165,6 +165,9 @@ class Quillora : public engine::Component {
   void showRewardedVideoAds(Placeholders placeholder, const std::string& subPlaceholder,
                             std::function<void()> rewardedAdCompleted, std::function<void()> rewardedFailedCallback);
   void enabelRVInterAds();
+  // The rating prompt at a level: true when it opened the rating dialog for this level. No rating
+  // dialog is built into this SDK yet, so nothing opens and the answer is false.
+  bool ShowRateUsDialog(int32_t levelNumber);
 
   // --- analytics forwards ---
   void logEvent(const std::string& eventName);

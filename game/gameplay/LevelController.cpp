@@ -16,6 +16,7 @@
 #include "game/gameplay/LevelData.h"
 #include "game/gameplay/PlayerPrefsManager.h"
 #include "game/gameplay/UserData.h"
+#include "game/tutorial/TutorialSetup.h"
 
 namespace game {
 
@@ -146,6 +147,8 @@ void LevelController::AfterLevelLoader() {
     gpm->SetVehicles(vehicles->transform());
   }
   if (UIManager::Instance) UIManager::Instance->SetNumberOfMovesPanel();
+  // A tutorial board's lesson. A tool that plays a chosen address plays the board as a puzzle.
+  if (addressOverride.empty() && catalogue) TutorialSetup::AttachFor(*currentLevel, address, catalogue->ContentDir());
 }
 
 void LevelController::UnloadCurrentLevel() {
@@ -168,6 +171,9 @@ void LevelController::StartLevelAtIndex(int index) {
 }
 
 void LevelController::ShopPopUpShow() {
+  // Without an offer to show, nothing may cover the board: a flag set for a pop-up that never
+  // opens would never be cleared, and the board's intro would wait for it for ever.
+  if (!popUpScript) return;
   const int n = UserData::currentLevelIndex + 1;
   if (GameConstant::popUplevelGap == 0 || n < GameConstant::popUpStartLevel) return;
   if ((n - GameConstant::popUpStartLevel) % GameConstant::popUplevelGap != 0) return;

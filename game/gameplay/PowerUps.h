@@ -1,15 +1,25 @@
 #pragma once
 // The level screen's power-ups: the Hollow Car (the next tapped vehicle loses its collider and
-// drives through everything) and Pedestrian Vanish, their stocks and unlocked flags. Other screens
-// (main menu, daily rewards, shop) change the stored stocks while a level screen may be open, so
-// every change of a stock reads the store, changes that value and writes it back: a count held
-// here is never written over a newer stored one.
+// drives through everything) and Pedestrian Vanish (the board's pedestrians are gone for a while,
+// shown by a fill draining over its button), their stocks, unlocked flags, buttons and the first
+// use of each that finishes its tutorial.
+//
+// Other screens (main menu, daily rewards, shop) change the stored stocks while a level screen may
+// be open, so every change of a stock reads the store, changes that value and writes it back: a
+// count held here is never written over a newer stored one.
+//
+// A tutorial board whose power-up is still locked unlocks it with its starting stock, exactly as
+// completing the level before it would: a player who skipped that level would otherwise meet the
+// tutorial with nothing to use, and with no ad to earn a use offline, be stuck on it.
 
 #include <string>
 
 #include "engine/core/CloneMap.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
@@ -31,21 +41,46 @@ class PowerUps : public engine::Component {
   int isPedestrianVanishPowerUnlocked = 0;
   int hollowCarPowerCount = 0;
   int pedestrianVanishPowerCount = 0;
-  int hollowCarDuration = 0;
-  int pedestrianVanishDuration = 0;
+  int hollowCarDuration = 0;         // stored, never used: one use is one vehicle
+  int pedestrianVanishDuration = 0;  // seconds; 0 or less ends the vanish at once
   int initialHollowCarPowerCount = 1;
   int initialPedestrianVanishPowerCount = 1;
 
-  bool hollowCarActivate = false;              // armed: the next accepted tap's vehicle goes hollow
+  bool hollowCarActivate = false;  // armed: the next accepted tap's vehicle goes hollow
+
+  // --- scene references (any may be null: what is missing is not shown) ---
   engine::GameObject* hollowCarFTU = nullptr;  // hint shown while armed
-  bool hollowCarPowerUpButtonInteractable = true;
+  engine::Text* hollowCarPowerCountText = nullptr;
+  engine::GameObject* hollowCarPowerCountPanel = nullptr;
+  engine::GameObject* adImageHollowCarPowerUp = nullptr;
+  engine::Button* hollowCarPowerUpButton = nullptr;
+  engine::GameObject* LockedHollowCarPowerUp = nullptr;
+  engine::Image* hollowCarFillImage = nullptr;
+  engine::Text* pedestrianVanishPowerCountText = nullptr;
+  engine::GameObject* pedestrianVanishPowerCountPanel = nullptr;
+  engine::GameObject* adImagePedestrianVanishPowerUp = nullptr;
+  engine::Button* pedestrianVanishPowerUpButton = nullptr;
+  engine::GameObject* LockedPedestrianVanishPowerUp = nullptr;
+  engine::Image* pedestrianVanishFillImage = nullptr;
+  engine::GameObject* carTutorial = nullptr;         // the Hollow Car tutorial's banner
+  engine::GameObject* pedestrianTutorial = nullptr;  // the Pedestrian Vanish tutorial's banner
+  engine::GameObject* BG = nullptr;                  // the tutorial backdrop
+  engine::GameObject* carHand = nullptr;             // points at the Hollow Car button
+  engine::GameObject* pedestrianHand = nullptr;      // points at the Pedestrian Vanish button
 
   // The Hollow Car button: nothing while locked; with stock, the first use finishes its tutorial
-  // and the power is used; without, a rewarded ad may earn one use.
+  // and the power is used; without, a rewarded ad may earn one use (not spent by itself).
   void HollowCarPowerOnAd();
   // Spends one use and arms the Hollow Car until the next accepted vehicle tap.
   void HollowCarPower();
   void HowllowCarPowerOnAdSuccess();
+  // The Pedestrian Vanish button, as the Hollow Car's.
+  void PedestrianVanishingPowerOnAd();
+  // Spends one use and clears the board's pedestrians for `pedestrianVanishDuration` seconds; a
+  // board with no pedestrian out costs nothing.
+  void PedestrianVanishPower();
+  void PedestrianVanishingPowerOnAdSuccess();
+
   void HollowCarPowerUpUnlocked(bool setPanelActive);
   void PedestrianVanishPowerUnlocked(bool setPanelActive);
   void HollowCarPowerUpIncrease(int n);
@@ -53,19 +88,32 @@ class PowerUps : public engine::Component {
   void UpdatePowerUpValues(int pedestrianVanishPowerUp, int hollowCarPowerUp);
   void HollowCarPowerUpTimerIncrease(int n);
   void PedestrianVanishPowerUpTimerIncrease(int n);
-  // Reloads both stocks from the store (the held counts as defaults).
+
+  // --- displays ---
+  void OnInitialized();
+  void PowerUpUnlockedChecking();
+  // Reloads both stocks from the store (the held counts as defaults) and shows them.
   void GettingPowerUpsCount();
+  void UpdatePowerUpCountsText();
+  void UpdatePowerUpsAdImage();
+  // The tutorial backdrop and the hand of this level's power-up tutorial.
+  void ActivateTutorialHand(bool Active);
 
   ~PowerUps() override;
 
  protected:
   void Awake() override;
   void Start() override;
-  void OnCloned(const engine::CloneMap& map) override { map.Remap(hollowCarFTU); }
+  void OnCloned(const engine::CloneMap& map) override;
 
  private:
   // Stored value of `key` (the held value as default) plus `delta`, written back; returns it.
   static int AddToStored(const std::string& key, int held, int delta);
+  // A rewarded use earned after this screen is gone still counts: it goes to the store.
+  static void CreditEarnedUse(const std::string& key, void (PowerUps::*onScreen)());
+  // The first use of a power-up on a board whose tutorial waits for it.
+  void FinishTutorial(const std::string& flagKey, const char* powerUp);
+  void FinishPedestrianVanish();
 };
 
 }  // namespace game

@@ -29,6 +29,7 @@
 #include "game/gameplay/UserData.h"
 #include "game/gameplay/VehicleRewind.h"
 #include "game/gameplay/WalkingPeople.h"
+#include "game/tutorial/TutorialVehicle.h"
 
 namespace game {
 namespace {
@@ -136,6 +137,8 @@ void Vehicle::VehicleStillAnimationStop() {
 
 Vehicle::TapResult Vehicle::OnTap() {
   TapResult result;
+  // A tutorial step on this vehicle answers the touch itself, whether or not the vehicle takes it.
+  if (TutorialVehicle* step = gameObject().GetComponent<TutorialVehicle>()) step->OnTap();
   if (!canTakeInput || GamePlayManager::movingVehicleWillCollide) return result;
   GamePlayManager* gpm = GamePlayManager::Instance;
   if (!gpm) return result;
@@ -145,7 +148,7 @@ Vehicle::TapResult Vehicle::OnTap() {
     p->hollowCarActivate = false;
     if (p->hollowCarFTU) p->hollowCarFTU->SetActive(false);
     if (collider_) collider_->SetEnabled(false);
-    p->hollowCarPowerUpButtonInteractable = true;
+    if (p->hollowCarPowerUpButton) p->hollowCarPowerUpButton->interactable = true;
   }
   if (UserData::isVibrate) engine::Haptics::HeavyImpact();
   // Sent before the move is charged: the charge may spend the last move, and whether the level is

@@ -89,20 +89,21 @@ TEST_F(Driving, TheHollowCarIsSpentOnAnAcceptedTapOnly) {
           Car("other", {-8, 0.6f, 0}, 0, {{-8, 0.6f, 40}})}}});
   PowerUps& powerUps = *PowerUps::instance;
   ASSERT_TRUE(Tap("blocked").predictedBlocked);
+  ASSERT_NE(powerUps.hollowCarPowerUpButton, nullptr);
   powerUps.hollowCarActivate = true;
-  powerUps.hollowCarPowerUpButtonInteractable = false;
+  powerUps.hollowCarPowerUpButton->interactable = false;
   auto* collider = V("other").gameObject().GetComponent<engine::BoxCollider>();
 
   EXPECT_FALSE(Tap("other").accepted) << "refused while the blocked vehicle is on its way";
   EXPECT_TRUE(collider->Enabled()) << "a refused tap keeps the vehicle tappable";
   EXPECT_TRUE(powerUps.hollowCarActivate) << "still armed";
-  EXPECT_FALSE(powerUps.hollowCarPowerUpButtonInteractable);
+  EXPECT_FALSE(powerUps.hollowCarPowerUpButton->interactable);
 
   ASSERT_TRUE(RunUntil([] { return !GamePlayManager::movingVehicleWillCollide; }, 3.0));
   EXPECT_TRUE(Tap("other").accepted);
   EXPECT_FALSE(collider->Enabled()) << "spent on the vehicle of the accepted tap";
   EXPECT_FALSE(powerUps.hollowCarActivate);
-  EXPECT_TRUE(powerUps.hollowCarPowerUpButtonInteractable);
+  EXPECT_TRUE(powerUps.hollowCarPowerUpButton->interactable);
   EXPECT_TRUE(RunUntil([&] { return !Exists("other"); }, 5.0)) << "and it leaves the board (after the playback)";
 }
 

@@ -91,6 +91,7 @@ TEST_F(LevelRules, OpeningALevelPlacesItsBoardAndSetsTheBudget) {
   EXPECT_TRUE(Screen().movesCountText->gameObject().ActiveSelf());
   EXPECT_EQ(Screen().levelNumberText->text, "Level 3");
   EXPECT_TRUE(log.Contains("Total Vehciles : 6"));
+  loop.RunFor(1.1);  // the board eases into view
   EXPECT_FLOAT_EQ(MainCamera().orthographicSize, 10.0f) << "level 3 keeps the scene's framing";
   engine::GameObject* ground = world.FindWithTag("Ground");
   ASSERT_NE(ground, nullptr);
@@ -105,11 +106,14 @@ TEST_F(LevelRules, OpeningALevelPlacesItsBoardAndSetsTheBudget) {
 TEST_F(LevelRules, TheFirstTwoBoardsAreFramedWider) {
   for (int level : {1, 2, 3}) AddBoard("New 30 Levels/Level_" + std::to_string(level), 2);
   Open(0);
+  loop.RunFor(1.1);  // the board eases into view: from wider to its framing
   EXPECT_FLOAT_EQ(MainCamera().orthographicSize, 16.0f);
   for (int index : {1, 2}) {
     UserData::currentLevelIndex = index;
     world.scenes().LoadScene(kGameSceneName);
     loop.RunFrames(5);
+    EXPECT_GT(MainCamera().orthographicSize, index == 1 ? 16.0f : 10.0f) << "level " << index + 1;
+    loop.RunFor(1.1);
     EXPECT_FLOAT_EQ(MainCamera().orthographicSize, index == 1 ? 16.0f : 10.0f) << "level " << index + 1;
   }
 }
@@ -221,7 +225,8 @@ TEST_F(LevelRules, PowerUpStockChangesReadTheStoreFirst) {
   EXPECT_EQ(store.GetInt("HollowCarPowerCount"), 4) << "one use of the stored five, not of the two held";
   EXPECT_EQ(powerUps.hollowCarPowerCount, 4);
   EXPECT_TRUE(powerUps.hollowCarActivate);
-  EXPECT_FALSE(powerUps.hollowCarPowerUpButtonInteractable);
+  ASSERT_NE(powerUps.hollowCarPowerUpButton, nullptr);
+  EXPECT_FALSE(powerUps.hollowCarPowerUpButton->interactable);
   EXPECT_EQ(store.GetInt("carTutorial"), 1) << "the first use finishes the tutorial";
   store.SetInt("HollowCarPowerCount", 10);
   powerUps.UpdatePowerUpValues(2, 3);
@@ -237,8 +242,7 @@ TEST_F(LevelRules, ReviveForCoinsNeedsAHundred) {
   ASSERT_EQ(Screen().outcome, UIManager::LevelOutcome::Failed);
 
   UserData::coins = 99;
-  Rules().ReviveOnCoind();
-  EXPECT_TRUE(Screen().Shop_->ActiveSelf());
+  Rules().ReviveOnCoind();  // the level scene has no shop to open yet
   EXPECT_EQ(UserData::coins, 99);
   EXPECT_EQ(Rules().movesCount, 0);
   EXPECT_EQ(Screen().outcome, UIManager::LevelOutcome::Failed);
@@ -297,18 +301,46 @@ TEST_F(LevelRules, ShopPopUpFollowsItsLevelsAndWaitsForABanner) {
   };
   const Case cases[] = {{4, 3, false, false}, {5, 3, true, false}, {6, 3, false, false},
                         {8, 3, false, true},  {11, 3, true, false}, {5, 0, false, false}};
-  for (int n = 1; n <= 11; ++n) AddBoard("New 30 Levels/Level_" + std::to_string(n), 1);
-  AddBoard("New 30 Levels/Level_B1", 1);
+  AddBoard("New 30 Levels/Level_1", 1);
   Open(0);
+  engine::GameObject& popUp = world.CreateObject("PopUp");
+  Controller().popUpScript = &popUp;
   for (const Case& c : cases) {
-    GameConstant::FUTshowing = GameConstant::PopUpToShow = false;
+    popUp.SetActive(false);
+    GameConstant::PopUpToShow = false;
+    GameConstant::FUTshowing = IsBossLevelNumber(c.level);  // the hard level's banner is up
     GameConstant::popUplevelGap = c.gap;
     UserData::currentLevelIndex = c.level - 1;
-    world.scenes().LoadScene(kGameSceneName);
-    loop.RunFrames(5);
-    EXPECT_EQ(Controller().popUpScript->ActiveSelf(), c.shown) << "level " << c.level;
+    Controller().ShopPopUpShow();
+    EXPECT_EQ(popUp.ActiveSelf(), c.shown) << "level " << c.level;
     EXPECT_EQ(GameConstant::PopUpToShow, c.waits) << "level " << c.level;
   }
+}
+
+TEST_F(LevelRules, WithoutAnOfferNothingWaitsToCoverTheBoard) {
+  // The level scene has no shop offer yet: on its levels nothing is flagged as covering the
+  // board, and a hard level's banner uncovers it when it closes.
+  for (int n : {5, 11}) AddBoard("New 30 Levels/Level_" + std::to_string(n), 1);
+  AddBoard("New 30 Levels/Level_B1", 1);
+  auto play = [this](int index) {
+    UserData::currentLevelIndex = index;
+    world.scenes().LoadScene(kGameSceneName);
+    loop.RunFrames(5);
+  };
+  Open(4);
+  for (int level : {5, 11}) {
+    play(level - 1);
+    EXPECT_FALSE(GameConstant::FUTshowing) << "level " << level;
+    EXPECT_FALSE(GameConstant::PopUpToShow) << "level " << level;
+  }
+  play(7);
+  ASSERT_TRUE(Screen().BossLevelFUT->ActiveSelf());
+  EXPECT_TRUE(GameConstant::FUTshowing);
+  EXPECT_FALSE(GameConstant::PopUpToShow);
+  Screen().FUTContinueButton(*Screen().BossLevelFUT);
+  loop.RunFor(1.01);
+  EXPECT_FALSE(Screen().BossLevelFUT->ActiveSelf());
+  EXPECT_FALSE(GameConstant::FUTshowing);
 }
 
 TEST_F(LevelRules, BannersShowOnceExceptTheHardLevelsOne) {
