@@ -319,11 +319,13 @@ void UIManager::SkipLevel() {
   const int levelNumber = UserData::currentLevelIndex + 1;
   AddsCalling::LogLevelProgression(FM::LevelStatus::LevelSkip, FM::LevelType::Classic, levelNumber - 1,
                                    FM::LevelFailReason::NotApplicable);
+  // A skipped level unlocks what completing it would: skipping the level before a power-up's
+  // tutorial board must not leave the player on that board without the power-up.
   if (PowerUps* p = PowerUps::instance) {
-    if (levelNumber >= GameConstant::Walkingcharactertut && p->isPedestrianVanishPowerUnlocked != 1) {
+    if (levelNumber >= GameConstant::Walkingcharactertut - 1 && p->isPedestrianVanishPowerUnlocked != 1) {
       p->PedestrianVanishPowerUnlocked(false);
     }
-    if (levelNumber >= GameConstant::HollowcarUnlockat && p->isHollowCarPowerUnlocked != 1) {
+    if (levelNumber >= GameConstant::HollowcarUnlockat - 1 && p->isHollowCarPowerUnlocked != 1) {
       p->HollowCarPowerUpUnlocked(false);
     }
   }

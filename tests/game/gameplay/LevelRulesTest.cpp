@@ -373,3 +373,40 @@ TEST_F(LevelRules, BannersShowOnceExceptTheHardLevelsOne) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(LevelRules, ASkipUnlocksWhatCompletingTheLevelWould) {
+  // Completing 14 unlocks the Hollow Car and completing 16 Pedestrian Vanish; a skip of the same
+  // level unlocks the same, with the starting stock, but does not show the count panel.
+  struct Case {
+    int level;
+    bool hollowCar;
+    bool pedestrianVanish;
+  };
+  const Case cases[] = {{13, false, false}, {14, true, false}, {15, true, false}, {16, true, true}};
+  for (int n = 13; n <= 17; ++n) AddBoard(LevelController::AddressFor(n), 1);
+  Open(12);
+  for (const Case& c : cases) {
+    store.SetInt("HollowCarPowerUnlocked", 0);
+    store.SetInt("PedestrianVanishPowerUnlocked", 0);
+    store.SetInt("HollowCarPowerCount", 0);
+    UserData::currentLevelIndex = c.level - 1;
+    world.scenes().LoadScene(kGameSceneName);
+    loop.RunFrames(5);
+    progressions.clear();
+    Screen().SkipLevel();
+    EXPECT_EQ(store.GetInt("HollowCarPowerUnlocked"), c.hollowCar ? 1 : 0) << "level " << c.level;
+    EXPECT_EQ(store.GetInt("HollowCarPowerCount"), c.hollowCar ? 1 : 0) << "level " << c.level;
+    EXPECT_EQ(store.GetInt("PedestrianVanishPowerUnlocked"), c.pedestrianVanish ? 1 : 0) << "level " << c.level;
+    ASSERT_FALSE(progressions.empty());
+    EXPECT_EQ(progressions[0].status, FM::LevelStatus::LevelSkip);
+    EXPECT_EQ(progressions[0].levelNumber, c.level - 1) << "a skip reports the number before";
+    EXPECT_EQ(UserData::currentLevelIndex, c.level) << "the next level is due";
+    loop.RunFrames(5);
+  }
+}
+
+}  // namespace
+}  // namespace game
