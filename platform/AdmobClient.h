@@ -1,8 +1,7 @@
 #pragma once
 // The AdMob-like client, in the shape that network's client library has: an initialise call with
 // a status callback, a switch that raises ad events on the main thread, and one ad object per
-// loaded ad whose event slots the app fills in. Only the app-open ad object exists so far; the
-// other formats follow the same shape on the same AdNetwork.
+// loaded ad whose event slots the app fills in.
 
 #include <cstdint>
 #include <functional>
@@ -41,11 +40,11 @@ class AdmobClient {
   bool mainThread_ = false;
 };
 
-class AdmobAppOpenAd : public std::enable_shared_from_this<AdmobAppOpenAd> {
+// A loaded full-screen ad (app-open, interstitial, rewarded, rewarded interstitial): shown once,
+// its events in the slots below. Each format's class adds its own Load.
+class AdmobFullScreenAd : public std::enable_shared_from_this<AdmobFullScreenAd> {
  public:
-  using LoadCallback = std::function<void(std::shared_ptr<AdmobAppOpenAd>, std::optional<AdError>)>;
-  // Loads an app-open ad for `unit`: the callback gets the ad, or null and the error.
-  static void Load(AdmobClient& client, const std::string& unit, const AdmobRequest& request, LoadCallback done);
+  virtual ~AdmobFullScreenAd() = default;
 
   bool CanShowAd() const;
   // Shows it once; a second show, or one after Destroy, fails to show. The ad stays alive until
@@ -54,6 +53,7 @@ class AdmobAppOpenAd : public std::enable_shared_from_this<AdmobAppOpenAd> {
   void Destroy();
   std::string ResponseDescription() const;  // "Test ad from AdMob (unit ...)"
   const std::string& Unit() const { return unit_; }
+  AdFormat Format() const { return format_; }
 
   std::function<void()> OnAdFullScreenContentOpened;
   std::function<void()> OnAdFullScreenContentClosed;
@@ -62,13 +62,60 @@ class AdmobAppOpenAd : public std::enable_shared_from_this<AdmobAppOpenAd> {
   std::function<void()> OnAdImpressionRecorded;
   std::function<void()> OnAdClicked;
 
-  AdmobAppOpenAd(AdmobClient& client, std::string unit) : client_(&client), unit_(std::move(unit)) {}
+  AdmobFullScreenAd(AdmobClient& client, AdFormat format, std::string unit)
+      : client_(&client), format_(format), unit_(std::move(unit)) {}
+
+ protected:
+  // Loads an ad of `format` for `unit` and hands `done` the new ad object, or null and the error.
+  template <class Ad>
+  static void LoadAs(AdmobClient& client, AdFormat format, const std::string& unit,
+                     std::function<void(std::shared_ptr<Ad>, std::optional<AdError>)> done);
+  // The reward of a rewarded format, watched to the end (before it closes); none by default.
+  virtual void Rewarded() {}
 
  private:
   AdmobClient* client_;
+  AdFormat format_;
   std::string unit_;
   bool shown_ = false;
   bool destroyed_ = false;
+};
+
+template <class Ad>
+void AdmobFullScreenAd::LoadAs(AdmobClient& client, AdFormat format, const std::string& unit,
+                               std::function<void(std::shared_ptr<Ad>, std::optional<AdError>)> done) {
+  AdmobClient* c = &client;
+  client.Network().Load(
+      format, unit,
+      [c, unit, done = std::move(done)](std::optional<AdError> error) {
+        if (!done) return;
+        if (error) {
+          done(nullptr, error);
+        } else {
+          done(std::make_shared<Ad>(*c, unit), std::nullopt);
+        }
+      },
+      client.RaisesOnMainThread());
+}
+
+class AdmobAppOpenAd : public AdmobFullScreenAd {
+ public:
+  using LoadCallback = std::function<void(std::shared_ptr<AdmobAppOpenAd>, std::optional<AdError>)>;
+  // Loads an app-open ad for `unit`: the callback gets the ad, or null and the error.
+  static void Load(AdmobClient& client, const std::string& unit, const AdmobRequest& /*request*/, LoadCallback done) {
+    LoadAs<AdmobAppOpenAd>(client, AdFormat::AppOpen, unit, std::move(done));
+  }
+  AdmobAppOpenAd(AdmobClient& client, std::string unit) : AdmobFullScreenAd(client, AdFormat::AppOpen, std::move(unit)) {}
+};
+
+class AdmobInterstitialAd : public AdmobFullScreenAd {
+ public:
+  using LoadCallback = std::function<void(std::shared_ptr<AdmobInterstitialAd>, std::optional<AdError>)>;
+  static void Load(AdmobClient& client, const std::string& unit, const AdmobRequest& /*request*/, LoadCallback done) {
+    LoadAs<AdmobInterstitialAd>(client, AdFormat::Interstitial, unit, std::move(done));
+  }
+  AdmobInterstitialAd(AdmobClient& client, std::string unit)
+      : AdmobFullScreenAd(client, AdFormat::Interstitial, std::move(unit)) {}
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "quillora/AdData.h"
 #include "quillora/AdRevenue.h"
 #include "quillora/FirebaseManager.h"
+#include "quillora/InterestitialsManager.h"
 #include "quillora/PlaceholderReader.h"
 #include "quillora/Quillora.h"
 #include "quillora/SdkLog.h"
@@ -254,13 +255,16 @@ void OpenAdsManager::loadIntersAndRVs() {
   const PlaceholderReader& reader = PlaceholderReader::Instance();
   const Quillora* q = Quillora::Instance();
   const bool removed = q && q->areAdsRemoved();
-  // The interstitial and rewarded loaders come with their formats; until then each call finds no
-  // loader to run.
+  InterestitialsManager* inters = InterestitialsManager::Instance();
+  // The rewarded loaders come with their format; until then those calls find no loader to run.
   if (!MaxSDKInitted || AdLoadCallSentForMax) {
     Log(std::string("Call sent to Load Max Inter but SDK is not Initted ") + TrueFalse(MaxSDKInitted) +
         " or Its Already Called " + TrueFalse(AdLoadCallSentForMax));
   } else {
-    if (reader.areInterMax && !removed) Log("Call sent to load Max Inter");
+    if (reader.areInterMax && !removed) {
+      Log("Call sent to load Max Inter");
+      if (inters) inters->loadInterestitials();
+    }
     if (reader.areRewardedMax) Log("Call sent to load Max RV");
     AdLoadCallSentForMax = true;
   }
@@ -269,7 +273,10 @@ void OpenAdsManager::loadIntersAndRVs() {
         " or Its Already Called " + TrueFalse(AdLoadCallSentForAdmob));
     return;
   }
-  if (reader.areInterAdmob && !removed) Log("Call sent to load Admob Inter");
+  if (reader.areInterAdmob && !removed) {
+    Log("Call sent to load Admob Inter");
+    if (inters) inters->loadInterestitials();
+  }
   if (reader.areRewardedAdmob) Log("Call sent to load Admob RV");
   if (const Placeholder* rv = reader.getPlceHolderObj(reader.RVInterPlaceholder);
       rv && rv->RVInter.Enabled && rv->RVInter.Network == 2) {

@@ -1,5 +1,6 @@
 #include "quillora/Quillora.h"
 
+#include <charconv>
 #include <chrono>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "quillora/AdRevenue.h"
 #include "quillora/OpenAdsManager.h"
 #include "quillora/PlaceholderReader.h"
+#include "quillora/InterestitialsManager.h"
 #include "quillora/SdkLog.h"
 #include "quillora/SdkSettings.h"
 
@@ -22,6 +24,13 @@ namespace {
 Quillora* registered = nullptr;
 // The world the last facade lived in: Instance() searches it when nothing is registered.
 engine::World* lastWorld = nullptr;
+
+// A number as its shortest text that reads back the same ("30.5", "12").
+std::string FormatSeconds(double seconds) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, seconds);
+  return std::string(buffer, result.ptr);
+}
 
 const char* const kNotInitialized = "!!!!SDK is not Initialized. Make sure you have called init funtion.!!!";
 
@@ -358,16 +367,73 @@ void Quillora::showBigBanner(Placeholders placeholder, const std::string& subPla
 void Quillora::hideBigBanner() { bigBannerHideCallSent = true; }
 
 bool Quillora::ShowInterestitial(Placeholders placeholder, const std::string& subPlaceholder,
-                                 std::function<void()> /*interAdClosed*/) {
-  Placeholder_Inter = placeholder;
-  Inter_subPlaceholder = subPlaceholder;
-  if (!AdsSDKInitialized) {
-    // A show call before initialisation shows nothing; the game goes on.
-    log(kNotInitialized);
+                                 std::function<void()> interAdClosed) {
+  try {
+    if (!checkForNoInternetDialog()) {
+      log("No Internet to Show Inter Ads");
+      return false;
+    }
+    if (FirebaseManager::Instance().isQualityPoorAndStopSDK()) return false;
+    Inter_subPlaceholder = subPlaceholder;
+    Placeholder_Inter = placeholder;
+    log("Trying to show ad for " + std::string(PlaceholderName(placeholder)));
+    if (!AdsSDKInitialized) {
+      // A show call before initialisation shows nothing; the game goes on.
+      log(kNotInitialized);
+      return false;
+    }
+    InterestitialsManager* manager = InterestitialsManager::Instance();
+    return manager && manager->ShowInterestitial(std::move(interAdClosed));
+  } catch (const std::exception& e) {
+    log(std::string("Exception While Showing Inter ") + e.what());
     return false;
   }
-  log("Interstitial Not Available.");
-  return false;
+}
+
+bool Quillora::canShowInterBecauseOfTimeCheck() {
+  const double seconds = std::chrono::duration<double>(engine::WallClock::Now() - lastAdShownTime).count();
+  const int32_t gap = SdkSettings::Current().adTimerInter;
+  tempBoolForTimeCheckInter = seconds > gap;
+  log("LastAdShow Time: " + FormatSeconds(seconds) + "/" + std::to_string(gap) +
+      " So Returning: " + (tempBoolForTimeCheckInter ? "True" : "False"));
+  return tempBoolForTimeCheckInter;
+}
+
+bool Quillora::isInterestitialAvailable(Placeholders placeholder, bool loadNewRV) {
+  InterestitialsManager* manager = InterestitialsManager::Instance();
+  return manager && manager->isInterestitialReadyToShow(placeholder, loadNewRV);
+}
+
+void Quillora::setAdBreakCallBack(std::function<void()> callback, bool runOnlyOnce) {
+  if (!SdkSettings::Current().EnableAdBreak) {
+    log("AdBreak is Disabled..Make sure it is enabled.");
+    return;
+  }
+  // A timer left running by an earlier call could never be stopped again.
+  if (adBreakRoutine_) StopRoutine(*adBreakRoutine_);
+  adBreakCallBack = std::move(callback);
+  adBreakRoutine_ = StartRoutine(AdBreak(runOnlyOnce));
+  log("AdBreak Started");
+}
+
+engine::Routine Quillora::AdBreak(bool runOnlyOnce) {
+  co_await engine::WaitSecondsRealtime{static_cast<float>(SdkSettings::Current().AdBreakTimer)};
+  if (adBreakCallBack) adBreakCallBack();
+  if (!runOnlyOnce) {
+    adBreakRoutine_ = StartRoutine(AdBreak(false));
+    log("AdBreak Timer Restarted.");
+  } else {
+    log("AdBreak Set to Run Only Once.");
+  }
+}
+
+void Quillora::stopAdBreakLogic() {
+  if (!adBreakRoutine_) {
+    log("AdBreak Coroutine is Null so there is nothing to Stop.");
+    return;
+  }
+  StopRoutine(*adBreakRoutine_);
+  log("AdBreak Coroutine Stopped.");
 }
 
 void Quillora::showRewardedVideoAds(Placeholders placeholder, const std::string& subPlaceholder,

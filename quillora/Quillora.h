@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -158,10 +159,21 @@ class Quillora : public engine::Component {
   void hideBanner();
   void showBigBanner(Placeholders placeholder, const std::string& subPlaceholder);
   void hideBigBanner();
-  // Interstitials and rewarded formats: before initialisation they log the "not initialized"
-  // line and show nothing; after it they answer that no ad is there yet.
+  // Interstitials: the gates (connectivity, device quality), then the interstitial manager's show
+  // decision for this placement; true when an ad went to a network. Before initialisation the
+  // call logs the "not initialized" line and shows nothing.
   bool ShowInterestitial(Placeholders placeholder, const std::string& subPlaceholder,
                          std::function<void()> interAdClosed);
+  // The pacing test: more than adTimerInter seconds since the last full-screen ad (logged).
+  bool canShowInterBecauseOfTimeCheck();
+  bool isInterestitialAvailable(Placeholders placeholder, bool loadNewRV);
+  // The ad-break timer: runs `callback` every AdBreakTimer seconds (once when `runOnlyOnce`). A
+  // second call stops the first timer before it starts its own.
+  void setAdBreakCallBack(std::function<void()> callback, bool runOnlyOnce);
+  void stopAdBreakLogic();
+  bool tempBoolForTimeCheckInter = false;  // the last answer of the pacing test
+  // Rewarded formats: before initialisation they log the "not initialized" line and show
+  // nothing; after it they answer that no ad is there yet.
   void showRewardedVideoAds(Placeholders placeholder, const std::string& subPlaceholder,
                             std::function<void()> rewardedAdCompleted, std::function<void()> rewardedFailedCallback);
   void enabelRVInterAds();
@@ -198,6 +210,9 @@ class Quillora : public engine::Component {
   engine::Routine FailSafeForConsent();
   engine::Routine StartOpenAdLogic_cr(double delayInSeconds);
   engine::Routine pauseOpenAdTemp();
+  engine::Routine AdBreak(bool runOnlyOnce);
+  std::function<void()> adBreakCallBack;
+  std::optional<engine::RoutineHandle> adBreakRoutine_;
   engine::Routine OnResumeOpenAds();
   void RestartConsentFailSafe();
 

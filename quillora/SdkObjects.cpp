@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "quillora/InterestitialsManager.h"
 #include "quillora/OpenAdsManager.h"
 #include "quillora/Quillora.h"
 
@@ -38,6 +39,7 @@ engine::GameObject& CreateSdkObjects(engine::Scene& scene) {
   facade.RVInterObj = &rvInter;
 
   scene.CreateObject("OpenAdsManager").AddComponent<OpenAdsManager>();
+  scene.CreateObject("InterestitialsManager").AddComponent<InterestitialsManager>();
   return root;
 }
 
