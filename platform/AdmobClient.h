@@ -118,4 +118,28 @@ class AdmobInterstitialAd : public AdmobFullScreenAd {
       : AdmobFullScreenAd(client, AdFormat::Interstitial, std::move(unit)) {}
 };
 
+// A rewarded ad: Show takes the handler of the reward, which runs (before the close) only when the
+// ad was watched to the end.
+class AdmobRewardedAd : public AdmobFullScreenAd {
+ public:
+  using LoadCallback = std::function<void(std::shared_ptr<AdmobRewardedAd>, std::optional<AdError>)>;
+  static void Load(AdmobClient& client, const std::string& unit, const AdmobRequest& /*request*/, LoadCallback done) {
+    LoadAs<AdmobRewardedAd>(client, AdFormat::Rewarded, unit, std::move(done));
+  }
+  AdmobRewardedAd(AdmobClient& client, std::string unit) : AdmobFullScreenAd(client, AdFormat::Rewarded, std::move(unit)) {}
+
+  void Show(std::function<void()> userEarnedReward) {
+    userEarnedReward_ = std::move(userEarnedReward);
+    AdmobFullScreenAd::Show();
+  }
+
+ protected:
+  void Rewarded() override {
+    if (userEarnedReward_) userEarnedReward_();
+  }
+
+ private:
+  std::function<void()> userEarnedReward_;
+};
+
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include "quillora/InterestitialsManager.h"
 #include "quillora/PlaceholderReader.h"
 #include "quillora/Quillora.h"
+#include "quillora/RVManager.h"
 #include "quillora/SdkLog.h"
 #include "quillora/SdkSettings.h"
 
@@ -256,7 +257,7 @@ void OpenAdsManager::loadIntersAndRVs() {
   const Quillora* q = Quillora::Instance();
   const bool removed = q && q->areAdsRemoved();
   InterestitialsManager* inters = InterestitialsManager::Instance();
-  // The rewarded loaders come with their format; until then those calls find no loader to run.
+  RVManager* rewarded = RVManager::Instance();
   if (!MaxSDKInitted || AdLoadCallSentForMax) {
     Log(std::string("Call sent to Load Max Inter but SDK is not Initted ") + TrueFalse(MaxSDKInitted) +
         " or Its Already Called " + TrueFalse(AdLoadCallSentForMax));
@@ -265,7 +266,10 @@ void OpenAdsManager::loadIntersAndRVs() {
       Log("Call sent to load Max Inter");
       if (inters) inters->loadInterestitials();
     }
-    if (reader.areRewardedMax) Log("Call sent to load Max RV");
+    if (reader.areRewardedMax) {
+      Log("Call sent to load Max RV");
+      if (rewarded) rewarded->loadRewardedVideoAds();
+    }
     AdLoadCallSentForMax = true;
   }
   if (!AdmobSDKInitted || AdLoadCallSentForAdmob) {
@@ -277,7 +281,10 @@ void OpenAdsManager::loadIntersAndRVs() {
     Log("Call sent to load Admob Inter");
     if (inters) inters->loadInterestitials();
   }
-  if (reader.areRewardedAdmob) Log("Call sent to load Admob RV");
+  if (reader.areRewardedAdmob) {
+    Log("Call sent to load Admob RV");
+    if (rewarded) rewarded->loadRewardedVideoAds();
+  }
   if (const Placeholder* rv = reader.getPlceHolderObj(reader.RVInterPlaceholder);
       rv && rv->RVInter.Enabled && rv->RVInter.Network == 2) {
     Log("Call sent to load Admob RV Inter");

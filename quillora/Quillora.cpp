@@ -15,6 +15,7 @@
 #include "quillora/OpenAdsManager.h"
 #include "quillora/PlaceholderReader.h"
 #include "quillora/InterestitialsManager.h"
+#include "quillora/RVManager.h"
 #include "quillora/SdkLog.h"
 #include "quillora/SdkSettings.h"
 
@@ -437,16 +438,36 @@ void Quillora::stopAdBreakLogic() {
 }
 
 void Quillora::showRewardedVideoAds(Placeholders placeholder, const std::string& subPlaceholder,
-                                    std::function<void()> /*rewardedAdCompleted*/,
+                                    std::function<void()> rewardedAdCompleted,
                                     std::function<void()> rewardedFailedCallback) {
-  Placeholder_RV = placeholder;
   RV_subPlaceholder = subPlaceholder;
-  if (!AdsSDKInitialized) {
-    log(kNotInitialized);
-  } else {
-    log("Rewarded Video Not Available.");
+  Placeholder_RV = placeholder;
+  try {
+    log("Trying to show ad for " + std::string(PlaceholderName(placeholder)));
+    if (SDKInitCallSent) {
+      if (FirebaseManager::Instance().isQualityPoorAndStopSDK()) return;
+      if (!checkForNoInternetDialog()) {
+        _ShowAndroidToastMessage("Rewarded Videos are Not Available. Check your Internet Connection.");
+        return;
+      }
+      RVManager* manager = RVManager::Instance();
+      if (!manager) log("RV MANAGER IS NULL.");
+      if (!manager ||
+          !manager->showRewardedVideoAds(std::move(rewardedAdCompleted), std::move(rewardedFailedCallback))) {
+        _ShowAndroidToastMessage("Rewarded Videos are Not Available. Check your internet connection.");
+      }
+    } else if (!AdsSDKInitialized) {
+      // A show call before initialisation shows nothing; the game goes on.
+      log(kNotInitialized);
+    }
+  } catch (const std::exception& e) {
+    log(std::string("Exception While Showing RVs ") + e.what());
   }
-  if (rewardedFailedCallback) rewardedFailedCallback();
+}
+
+bool Quillora::isRewardedVideoAvailable(Placeholders placeholder, bool loadNewInter) {
+  RVManager* manager = RVManager::Instance();
+  return manager && manager->isRewardedVideoAdAvailable(placeholder, loadNewInter);
 }
 
 void Quillora::enabelRVInterAds() {

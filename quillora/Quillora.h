@@ -172,10 +172,12 @@ class Quillora : public engine::Component {
   void setAdBreakCallBack(std::function<void()> callback, bool runOnlyOnce);
   void stopAdBreakLogic();
   bool tempBoolForTimeCheckInter = false;  // the last answer of the pacing test
-  // Rewarded formats: before initialisation they log the "not initialized" line and show
-  // nothing; after it they answer that no ad is there yet.
+  // Rewarded videos: the gates, then the rewarded manager's show for this placement. The
+  // completed callback runs once, after the ad closed, only when the show earned its reward; the
+  // failed callback only when there was nothing to show. Otherwise a toast (or nothing) tells.
   void showRewardedVideoAds(Placeholders placeholder, const std::string& subPlaceholder,
                             std::function<void()> rewardedAdCompleted, std::function<void()> rewardedFailedCallback);
+  bool isRewardedVideoAvailable(Placeholders placeholder, bool loadNewInter);
   void enabelRVInterAds();
   // The rating prompt at a level: true when it opened the rating dialog for this level. No rating
   // dialog is built into this SDK yet, so nothing opens and the answer is false.

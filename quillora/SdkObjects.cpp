@@ -9,6 +9,7 @@
 #include "quillora/InterestitialsManager.h"
 #include "quillora/OpenAdsManager.h"
 #include "quillora/Quillora.h"
+#include "quillora/RVManager.h"
 
 namespace quillora {
 
@@ -40,6 +41,7 @@ engine::GameObject& CreateSdkObjects(engine::Scene& scene) {
 
   scene.CreateObject("OpenAdsManager").AddComponent<OpenAdsManager>();
   scene.CreateObject("InterestitialsManager").AddComponent<InterestitialsManager>();
+  scene.CreateObject("RVManager").AddComponent<RVManager>();
   return root;
 }
 

@@ -36,6 +36,7 @@ class Script {
   Script& Tap(double at, const std::string& vehicle) { return Add({{"at", at}, {"do", "tap"}, {"vehicle", vehicle}}); }
   Script& Click(double at, const std::string& path) { return Add({{"at", at}, {"do", "click"}, {"path", path}}); }
   Script& ClickText(double at, const std::string& text) { return Add({{"at", at}, {"do", "click"}, {"text", text}}); }
+  Script& CloseAd(double at) { return Add({{"at", at}, {"do", "closeAd"}}); }
   // One tap per vehicle, `gap` apart from `from` on; returns the time of the last one.
   double Taps(double from, double gap, const std::vector<std::string>& order) {
     double at = from;
@@ -114,6 +115,12 @@ class Events {
   bool Logged(const std::string& text) const {
     for (const Json& e : lines_) {
       if (e["event"] == "log" && e["text"] == text) return true;
+    }
+    return false;
+  }
+  bool Toasted(const std::string& text) const {
+    for (const Json& e : lines_) {
+      if (e["event"] == "toast" && e["text"] == text) return true;
     }
     return false;
   }
@@ -196,12 +203,20 @@ class LevelFlowRun : public ::testing::Test {
 
   // One launch of the app on the test's data folder; every line must be one JSON object and the
   // run must go to its end.
-  Events Run(const Script& script, double seconds) {
-    const std::filesystem::path file = dir / ("script-" + std::to_string(runs++) + ".json");
+  // `platformJson`: how the phone's services answer (a healthy phone when empty).
+  Events Run(const Script& script, double seconds, const std::string& platformJson = "") {
+    const std::filesystem::path file = dir / ("script-" + std::to_string(runs) + ".json");
+    std::string platform;
+    if (!platformJson.empty()) {
+      const std::filesystem::path platformFile = dir / ("platform-" + std::to_string(runs) + ".json");
+      std::ofstream(platformFile) << platformJson;
+      platform = " --platform '" + platformFile.string() + "'";
+    }
+    ++runs;
     std::ofstream(file) << script.Text();
     const clearway_test::CommandRun r = clearway_test::RunClearway(
         "run --seconds " + std::to_string(seconds) + " --data-dir '" + dir.Path().string() + "' --script '" +
-        file.string() + "'");
+        file.string() + "'" + platform);
     EXPECT_EQ(r.status, 0) << r.err;
     std::vector<Json> lines;
     for (const std::string& line : clearway_test::LinesOf(r.out)) {
@@ -335,24 +350,31 @@ TEST_F(LevelFlowRun, OutOfMovesFailsTheLevelAndCoinsBuyFiveMoreMoves) {
   EXPECT_EQ(Stored("level1"), 2);
 }
 
-// Rewarded ads are not served yet: the two buttons that ask for one fail without a reward. Nor
-// can a revive be bought with too few coins (the level scene has no shop to send the player to).
+// A rewarded video that is not there (no fill) or not watched to the end pays nothing, and a
+// revive cannot be bought with too few coins (the level scene has no shop to send the player to).
 // Each leaves the panel as it was, with its way out (Try again).
 TEST_F(LevelFlowRun, ARevivalOrSkipThatCannotGoAheadLeavesTheFailPanelAsItWas) {
+  const std::string noFill = R"({"ads": {"max": {"units": {"clearway-max-rewarded": )"
+                             R"(["fail", "fail", "fail", "fail", "fail", "fail", "fail", "fail"]}}}})";
   struct Case {
     const char* name;
     int failuresBefore;
     int coins;
     std::string button;  // a path, or a caption when `byCaption`
     bool byCaption;
-    const char* absent;   // the caption the ad button does not have on this failure
-    const char* refusal;  // what the refusal logs
+    const char* absent;  // the caption the ad button does not have on this failure
+    std::string platform;
+    bool closeEarly;      // the player closes the ad before its end
+    const char* refusal;  // what the refusal shows (a toast) or logs
+    bool toast;
   };
   const Case cases[] = {
-      {"revive by ad", 0, 0, kReviveByAd, false, "SKIP", "Quillora: Rewarded Video Not Available."},
-      {"third failure: skip by ad", 2, 0, "SKIP", true, "REVIVE", "Quillora: Rewarded Video Not Available."},
-      {"revive for coins without enough", 0, 99, kReviveByCoins, false, "SKIP",
-       "ReviveOnCoin ELSE Inside Reviviving FN with Revive Value 100"},
+      {"revive by ad, no fill", 0, 0, kReviveByAd, false, "SKIP", noFill, false,
+       "Rewarded Videos are Not Available. Check your internet connection.", true},
+      {"third failure: skip by ad, closed early", 2, 0, "SKIP", true, "REVIVE", "", true,
+       "Quillora: HandleRewardedVideoAdClosed event received", false},
+      {"revive for coins without enough", 0, 99, kReviveByCoins, false, "SKIP", "", false,
+       "ReviveOnCoin ELSE Inside Reviviving FN with Revive Value 100", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -364,17 +386,23 @@ TEST_F(LevelFlowRun, ARevivalOrSkipThatCannotGoAheadLeavesTheFailPanelAsItWas) {
     const double ask = kLevel1Failed + 2.0;
     auto press = [&](double at) { c.byCaption ? script.ClickText(at, c.button) : script.Click(at, c.button); };
     press(ask);
-    script.ClickText(ask + 0.5, c.absent);
-    press(ask + 1.0);  // pressed again: it still answers
+    if (c.closeEarly) {
+      script.CloseAd(ask + 1.0);
+    } else {
+      script.ClickText(ask + 0.5, c.absent);
+      press(ask + 1.0);  // pressed again: it still answers
+    }
     const double retry = ask + 3.0;
     script.Click(retry, kRetry);
-    const Events run = Run(script, retry + 1.0);
+    const Events run = Run(script, retry + 1.0, c.platform);
 
     EXPECT_TRUE(run.Wrote("level1", c.failuresBefore + 1));
     EXPECT_FALSE(run.WarnedAt(ask, NothingToClick(c.button)));
-    EXPECT_TRUE(run.WarnedAt(ask + 0.5, NothingToClick(c.absent)));
-    EXPECT_FALSE(run.WarnedAt(ask + 1.0, NothingToClick(c.button)));
-    EXPECT_TRUE(run.Logged(c.refusal));
+    if (!c.closeEarly) {
+      EXPECT_TRUE(run.WarnedAt(ask + 0.5, NothingToClick(c.absent)));
+      EXPECT_FALSE(run.WarnedAt(ask + 1.0, NothingToClick(c.button)));
+    }
+    EXPECT_TRUE(c.toast ? run.Toasted(c.refusal) : run.Logged(c.refusal));
     // Nothing moved on: no revive, no skip, no coins spent, no next level; and the retry button
     // was still there.
     EXPECT_FALSE(run.Logged("Revive Inside Reviviving FN with Revive Value"));
@@ -388,6 +416,35 @@ TEST_F(LevelFlowRun, ARevivalOrSkipThatCannotGoAheadLeavesTheFailPanelAsItWas) {
     EXPECT_NEAR((*restarted)["t"].get<double>(), retry, 2 * kFrame);
     EXPECT_EQ(Stored("currentLevelIndex", 0), 0);
     EXPECT_EQ(Stored("coins", 0), c.coins);
+  }
+}
+
+// A rewarded video watched to the end pays what its button offers, once, after the ad has closed:
+// five more moves for REVIVE, the next level for SKIP (reported as the level before).
+TEST_F(LevelFlowRun, ARewardedVideoWatchedToItsEndRevivesOrSkips) {
+  for (const bool skip : {false, true}) {
+    SCOPED_TRACE(skip ? "skip" : "revive");
+    std::filesystem::remove(dir / "prefs.db");
+    if (skip) Store("level1", 2);
+    Script script;
+    FailLevel1(script);
+    const double ask = kLevel1Failed + 2.0;
+    skip ? script.ClickText(ask, "SKIP") : script.Click(ask, kReviveByAd);
+    // The test ad lasts 5 s; the button cannot be pressed again while it is up.
+    const Events run = Run(script, ask + 8.0);
+    EXPECT_TRUE(run.Logged("Quillora: Trying to show ad for " + std::string(skip ? "SkipLevel" : "Revive")));
+    EXPECT_EQ(run.Logged("Revive Inside Reviviving FN with Revive Value"), !skip);
+    if (skip) {
+      ASSERT_EQ(run.Analytics("LevelSkip").size(), 1u);
+      EXPECT_EQ(run.Analytics("LevelSkip")[0]->at("params")["LevelNo"], 0);
+      const Json* next = run.SceneAfter(ask);
+      ASSERT_NE(next, nullptr);
+      EXPECT_NEAR((*next)["t"].get<double>(), ask + 5.0, 0.05) << "once the ad has closed";
+      EXPECT_EQ(Stored("currentLevelIndex", 0), 1);
+    } else {
+      EXPECT_EQ(run.SceneAfter(ask), nullptr) << "the level goes on";
+      EXPECT_EQ(Stored("currentLevelIndex", 0), 0);
+    }
   }
 }
 

@@ -227,7 +227,7 @@ TEST_F(AppStart, ShowCallsBeforeInitialisationShowNothingAndNeverQuit) {
   EXPECT_FALSE(q->ShowInterestitial(Placeholders::LevelComplete, "LevelCompleteScreen", nullptr));
   bool failed = false, completed = false;
   q->showRewardedVideoAds(Placeholders::Revive, "ReviveOnAd", [&] { completed = true; }, [&] { failed = true; });
-  EXPECT_TRUE(failed);
+  EXPECT_FALSE(failed) << "a refusal before initialisation runs neither callback";
   EXPECT_FALSE(completed);
   EXPECT_EQ(Count("Quillora: !!!!SDK is not Initialized. Make sure you have called init funtion.!!!"), 2u);
   Run(1);
