@@ -125,7 +125,8 @@ void AdNetwork::FailToShow(AdFormat format, const std::string& unit, ShowListene
   });
 }
 
-void AdNetwork::Show(AdFormat format, const std::string& unit, ShowListener listener, bool mainThread) {
+void AdNetwork::Show(AdFormat format, const std::string& unit, ShowListener listener, bool mainThread,
+                     const std::string& placement) {
   Observe(format, unit, "show");
   if (!IsReady(unit)) {
     FailToShow(format, unit, std::move(listener), {1, "not ready"}, mainThread);
@@ -137,6 +138,13 @@ void AdNetwork::Show(AdFormat format, const std::string& unit, ShowListener list
     return;
   }
   ready_.erase(unit);  // a shown ad is used up
+  const std::string formatName(AdFormatName(format));
+  const AdViewer::Plan plan = viewer.NextShow(formatName);
+  if (plan.outcome == AdViewer::Outcome::FailToDisplay) {
+    // As on a phone, an ad that failed to display is spent: the app has to load another.
+    FailToShow(format, unit, std::move(listener), {3, "failed to display"}, mainThread);
+    return;
+  }
 
   auto state = std::make_shared<ShowState>();
   state->format = format;
@@ -177,7 +185,7 @@ void AdNetwork::Show(AdFormat format, const std::string& unit, ShowListener list
     Observe(state->format, state->unit, "clicked");
     Deliver(state->listener.clicked, state->mainThread);
   };
-  viewer.Open(name_, std::string(AdFormatName(format)), unit, std::move(closed), std::move(clicked));
+  viewer.Open(plan, name_, formatName, unit, placement, std::move(closed), std::move(clicked));
 }
 
 }  // namespace platform

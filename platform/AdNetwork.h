@@ -62,8 +62,11 @@ class AdNetwork {
   bool IsReady(const std::string& unit) const { return ready_.count(unit) > 0; }
   // Shows the ready ad of `unit` in the viewer (using it up); opened, impression and paid follow
   // on the next pump, closed when the viewer closes it. A unit that is not ready, or a show while
-  // another full-screen ad is up, fails to show (code 1 "not ready", 2 "already showing").
-  void Show(AdFormat format, const std::string& unit, ShowListener listener, bool mainThread = false);
+  // another full-screen ad is up, fails to show (code 1 "not ready", 2 "already showing"). When
+  // the viewer's plan for the show is to fail to display, the ad is used up, nothing opens, and it
+  // fails to show with code 3 "failed to display". `placement` (MAX passes one) is shown on the ad.
+  void Show(AdFormat format, const std::string& unit, ShowListener listener, bool mainThread = false,
+            const std::string& placement = {});
   // Reports a show that cannot happen: "failedToShow", then the listener's failedToShow, on the
   // next pump (a show call never answers from inside itself).
   void FailToShow(AdFormat format, const std::string& unit, ShowListener listener, AdError error,

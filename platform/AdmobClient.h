@@ -134,12 +134,25 @@ class AdmobRewardedAd : public AdmobFullScreenAd {
   }
 
  protected:
+  AdmobRewardedAd(AdmobClient& client, AdFormat format, std::string unit)
+      : AdmobFullScreenAd(client, format, std::move(unit)) {}
   void Rewarded() override {
     if (userEarnedReward_) userEarnedReward_();
   }
 
  private:
   std::function<void()> userEarnedReward_;
+};
+
+// A rewarded interstitial: a rewarded ad of its own format.
+class AdmobRewardedInterstitialAd : public AdmobRewardedAd {
+ public:
+  using LoadCallback = std::function<void(std::shared_ptr<AdmobRewardedInterstitialAd>, std::optional<AdError>)>;
+  static void Load(AdmobClient& client, const std::string& unit, const AdmobRequest& /*request*/, LoadCallback done) {
+    LoadAs<AdmobRewardedInterstitialAd>(client, AdFormat::RewardedInterstitial, unit, std::move(done));
+  }
+  AdmobRewardedInterstitialAd(AdmobClient& client, std::string unit)
+      : AdmobRewardedAd(client, AdFormat::RewardedInterstitial, std::move(unit)) {}
 };
 
 }  // namespace platform

@@ -73,7 +73,7 @@ void MaxClient::ShowAd(AdFormat format, const std::string& unit, const std::stri
   listener.failedToShow = [slot, unit, info](const AdError& error) {
     if (auto& f = slot().OnAdDisplayFailedEvent) f(unit, MaxErrorInfo{error.code, error.message}, info);
   };
-  network_->Show(format, unit, std::move(listener));
+  network_->Show(format, unit, std::move(listener), false, placement);
 }
 
 }  // namespace platform

@@ -34,7 +34,8 @@ Platform::Platform(engine::World& world, Options options)
   maxNetwork_ = std::make_unique<AdNetwork>(*this, "MAX", c.max);
   admob_ = std::make_unique<AdmobClient>(*admobNetwork_);
   max_ = std::make_unique<MaxClient>(*maxNetwork_);
-  viewer_ = std::make_unique<AdViewer>(*this, c.viewer.closeAfter);
+  maxAdViews_ = std::make_unique<MaxAdViews>(*this, *max_);
+  viewer_ = std::make_unique<AdViewer>(*this, c.viewer);
   toast_ = std::make_unique<Toast>(*this);
 
   world_->AddSystem(*this);
@@ -57,6 +58,7 @@ Platform::~Platform() {
   // The services go before the scheduler (declared earlier), so none runs with it gone.
   toast_.reset();
   viewer_.reset();
+  maxAdViews_.reset();
 }
 
 Platform* Platform::Current() { return current; }

@@ -1,9 +1,9 @@
 #pragma once
 // The phone's services as local stand-ins, for one run of the app: reachability, the consent
 // library, the analytics client, remote configuration, the two ad networks with their clients,
-// the ad viewer, toasts, focus and the wall clock. It is a frame system: at the start of every
-// frame it moves its clock to the loop's unscaled time and runs the answers that are due, so
-// latencies are measured in the loop's time and a headless run replays exactly.
+// the MAX banners, the ad viewer, toasts, focus and the wall clock. It is a frame system: at the
+// start of every frame it moves its clock to the loop's unscaled time and runs the answers that
+// are due, so latencies are measured in the loop's time and a headless run replays exactly.
 //
 // Platform time is the loop's unscaled time since the platform was made. The wall clock:
 // simulated (the platform file's clock.start + platform time + the script's jumps) when
@@ -23,6 +23,7 @@
 #include "platform/AnalyticsClient.h"
 #include "platform/AppFocus.h"
 #include "platform/ConsentLibrary.h"
+#include "platform/MaxAdViews.h"
 #include "platform/MaxClient.h"
 #include "platform/PlatformConfig.h"
 #include "platform/PlatformObserver.h"
@@ -71,6 +72,8 @@ class Platform : public engine::FrameSystem {
   AdNetwork& maxNetwork() { return *maxNetwork_; }
   AdmobClient& admob() { return *admob_; }
   MaxClient& max() { return *max_; }
+  // The MAX banners and medium rectangles (AdMob banner views are made by the app: AdmobBannerView).
+  MaxAdViews& maxAdViews() { return *maxAdViews_; }
   AdViewer& viewer() { return *viewer_; }
   Toast& toast() { return *toast_; }
   AppFocus& focus() { return focus_; }
@@ -106,6 +109,7 @@ class Platform : public engine::FrameSystem {
   std::unique_ptr<AdNetwork> maxNetwork_;
   std::unique_ptr<AdmobClient> admob_;
   std::unique_ptr<MaxClient> max_;
+  std::unique_ptr<MaxAdViews> maxAdViews_;
   std::unique_ptr<AdViewer> viewer_;
   std::unique_ptr<Toast> toast_;
 };

@@ -108,13 +108,13 @@ class Reader {
     return true;
   }
 
- private:
   static std::string Short(double v) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%g", v);
     return buffer;
   }
 
+ private:
   std::string* error_;
 };
 
@@ -146,6 +146,65 @@ bool ReadNetwork(Reader& r, const engine::Json& j, const std::string& path, AdNe
         answers.push_back(answer);
       }
       out.units[it.key()] = std::move(answers);
+    }
+  }
+  return true;
+}
+
+const std::initializer_list<std::string_view> kViewerOutcomes = {"watch", "closeEarly", "failToDisplay"};
+
+bool ReadViewer(Reader& r, const engine::Json& j, PlatformConfig::Viewer& out) {
+  if (!r.Object(j, "viewer", {"closeAfter", "formats", "shows"})) return false;
+  if (j.contains("closeAfter") && !r.Latency(j["closeAfter"], "viewer.closeAfter", out.closeAfter)) return false;
+  // Only the full-screen formats reach the viewer.
+  static constexpr std::string_view kFormats[] = {"AppOpen", "Interstitial", "Rewarded", "RewardedInterstitial"};
+  if (j.contains("formats")) {
+    const engine::Json& formats = j["formats"];
+    if (!r.Object(formats, "viewer.formats", {kFormats[0], kFormats[1], kFormats[2], kFormats[3]})) return false;
+    out.formats.clear();
+    for (auto it = formats.begin(); it != formats.end(); ++it) {
+      const std::string path = "viewer.formats." + it.key();
+      if (!r.Object(*it, path, {"closeAfter", "outcome", "closeEarlyAfter"})) return false;
+      PlatformConfig::Viewer::Format f;
+      if (it->contains("closeAfter")) {
+        double closeAfter = 0;
+        if (!r.Latency((*it)["closeAfter"], path + ".closeAfter", closeAfter)) return false;
+        f.closeAfter = closeAfter;
+      }
+      if (it->contains("outcome") && !r.Choice((*it)["outcome"], path + ".outcome", kViewerOutcomes, f.outcome)) {
+        return false;
+      }
+      if (it->contains("closeEarlyAfter") &&
+          !r.Latency((*it)["closeEarlyAfter"], path + ".closeEarlyAfter", f.closeEarlyAfter)) {
+        return false;
+      }
+      out.formats[it.key()] = f;
+    }
+  }
+  bool listClosesEarly = false;
+  if (j.contains("shows")) {
+    const engine::Json& shows = j["shows"];
+    if (!shows.is_array()) {
+      return r.Fail("\"viewer.shows\" must be a list of \"watch\", \"closeEarly\" or \"failToDisplay\"");
+    }
+    out.shows.clear();
+    for (size_t i = 0; i < shows.size(); ++i) {
+      std::string outcome;
+      if (!r.Choice(shows[i], "viewer.shows[" + std::to_string(i) + "]", kViewerOutcomes, outcome)) return false;
+      listClosesEarly = listClosesEarly || outcome == "closeEarly";
+      out.shows.push_back(outcome);
+    }
+  }
+  // An early close that comes at or after the ad's end would be a watched ad: a rewarded one
+  // would grant its reward while the file says the person closed it early.
+  for (std::string_view name : kFormats) {
+    const auto it = out.formats.find(std::string(name));
+    const PlatformConfig::Viewer::Format f = it != out.formats.end() ? it->second : PlatformConfig::Viewer::Format{};
+    const double closeAfter = f.closeAfter.value_or(out.closeAfter);
+    if ((listClosesEarly || f.outcome == "closeEarly") && f.closeEarlyAfter >= closeAfter) {
+      return r.Fail(Reader::Quoted("viewer.formats." + std::string(name) + ".closeEarlyAfter") + " (" +
+                    Reader::Short(f.closeEarlyAfter) + ") must be less than its closeAfter (" +
+                    Reader::Short(closeAfter) + ") for \"closeEarly\" to close the ad early");
     }
   }
   return true;
@@ -210,11 +269,7 @@ bool Read(Reader& r, const engine::Json& root, PlatformConfig& c) {
     if (j.contains("admob") && !ReadNetwork(r, j["admob"], "ads.admob", c.admob)) return false;
     if (j.contains("max") && !ReadNetwork(r, j["max"], "ads.max", c.max)) return false;
   }
-  if (root.contains("viewer")) {
-    const engine::Json& j = root["viewer"];
-    if (!r.Object(j, "viewer", {"closeAfter"})) return false;
-    if (j.contains("closeAfter") && !r.Latency(j["closeAfter"], "viewer.closeAfter", c.viewer.closeAfter)) return false;
-  }
+  if (root.contains("viewer") && !ReadViewer(r, root["viewer"], c.viewer)) return false;
   if (root.contains("clock")) {
     const engine::Json& j = root["clock"];
     if (!r.Object(j, "clock", {"start"})) return false;

@@ -52,6 +52,16 @@ struct PlatformConfig {
 
   struct Viewer {
     double closeAfter = 5.0;  // seconds a full-screen ad stays up before the viewer closes it
+    // What the person does with one format's ads, unless the shows list says otherwise.
+    struct Format {
+      std::optional<double> closeAfter;  // unset: the viewer's closeAfter
+      std::string outcome = "watch";     // "watch", "closeEarly", "failToDisplay"
+      double closeEarlyAfter = 1.0;      // seconds until "closeEarly" closes the ad
+    };
+    // Keyed by format name: "AppOpen", "Interstitial", "Rewarded", "RewardedInterstitial".
+    std::map<std::string, Format> formats;
+    // Outcomes used in order, one per full-screen show of any format, before the formats' own.
+    std::vector<std::string> shows;
   } viewer;
 
   // The simulated wall clock's start, ISO-8601 UTC ("2026-12-25T09:00:00Z").

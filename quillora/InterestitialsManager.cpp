@@ -12,6 +12,7 @@
 #include "platform/AdmobClient.h"
 #include "platform/MaxClient.h"
 #include "platform/Platform.h"
+#include "quillora/BackOff.h"
 #include "quillora/FirebaseManager.h"
 #include "quillora/PlaceholderReader.h"
 #include "quillora/Quillora.h"
@@ -23,8 +24,6 @@ using FM = FirebaseManager;
 using platform::AdFormat;
 
 namespace {
-
-InterestitialsManager* registered = nullptr;
 
 std::string TrueFalse(bool b) { return b ? "True" : "False"; }
 
@@ -54,46 +53,16 @@ void ReleaseOpenAds() {
 
 }  // namespace
 
-InterestitialsManager* InterestitialsManager::Instance() {
-  if (registered) return registered;
-  platform::Platform* p = platform::Platform::Current();
-  if (!p) return nullptr;
-  const std::vector<InterestitialsManager*> found = p->world().FindObjectsOfType<InterestitialsManager>();
-  return found.empty() ? nullptr : found.front();
-}
-
-InterestitialsManager::~InterestitialsManager() {
-  *self_ = nullptr;
-  if (registered == this) registered = nullptr;
-}
-
-void InterestitialsManager::Awake() {
-  // One per run, like the facade: it holds the loaded ads across every scene.
-  if (registered && registered != this) {
-    world().Destroy(gameObject());
-    return;
-  }
-  registered = this;
-  world().DontDestroyOnLoad(gameObject());
-}
-
 void InterestitialsManager::Start() { RegisterMaxHandlers(); }
 
 void InterestitialsManager::Update() {
-  mainThread_.Drain();
+  SdkService::Update();
   if (interAdClosed) {
     interAdClosed = false;
     std::function<void()> callback = std::move(InterAdClosedCallBack);
     InterAdClosedCallBack = nullptr;
     if (callback) callback();
   }
-}
-
-void InterestitialsManager::OnMain(std::function<void()> work) {
-  std::weak_ptr<InterestitialsManager*> self = self_;
-  mainThread_.Post([self, work = std::move(work)] {
-    if (auto s = self.lock(); s && *s) work();
-  });
 }
 
 // --- the show decision ------------------------------------------------------------------------
@@ -226,7 +195,7 @@ void InterestitialsManager::loadAdmobInterAd() {
   if (AdmobInterestitialAd) AdmobInterestitialAd->Destroy();
   AdmobInterestitialAd.reset();
   AdmobAdAvailable = true;  // in flight: no second load meanwhile
-  std::weak_ptr<InterestitialsManager*> self = self_;
+  std::weak_ptr<InterestitialsManager*> self = Handle();
   platform::AdmobInterstitialAd::Load(
       p->admob(), q->AdmobInterID, platform::AdmobRequest{},
       [self](std::shared_ptr<platform::AdmobInterstitialAd> ad, std::optional<platform::AdError> error) {
@@ -249,7 +218,7 @@ void InterestitialsManager::loadAdmobInterAd() {
 }
 
 void InterestitialsManager::AttachAdmobHandlers(platform::AdmobInterstitialAd& ad) {
-  std::weak_ptr<InterestitialsManager*> self = self_;
+  std::weak_ptr<InterestitialsManager*> self = Handle();
   auto onMain = [self](std::function<void(InterestitialsManager&)> work) {
     auto s = self.lock();
     if (!s || !*s) return;
@@ -307,24 +276,21 @@ void InterestitialsManager::AttachAdmobHandlers(platform::AdmobInterstitialAd& a
 // --- MAX events -------------------------------------------------------------------------------
 
 void InterestitialsManager::ScheduleRetry() {
-  // One retry waits at a time, whichever unit failed and however often.
+  // One retry waits at a time, however many loads failed meanwhile.
   if (retryPending_) return;
   retryPending_ = true;
-  ++retryAttempt;
-  retryDelay = std::pow(2.0, std::min(6, retryAttempt));
-  auto retry = [](InterestitialsManager* m, double seconds) -> engine::Routine {
-    co_await engine::WaitSecondsRealtime{static_cast<float>(seconds)};
-    m->retryPending_ = false;
-    m->loadInterestitials();
-  };
-  StartRoutine(retry(this, retryDelay));
+  retryDelay = BackOffDelay(++retryAttempt);
+  StartRoutine(AfterRealSeconds(retryDelay, [this] {
+    retryPending_ = false;
+    loadInterestitials();
+  }));
 }
 
 void InterestitialsManager::RegisterMaxHandlers() {
   platform::Platform* p = platform::Platform::Current();
   if (!p) return;
   platform::MaxFormatEvents& events = p->max().Events(AdFormat::Interstitial);
-  std::weak_ptr<InterestitialsManager*> self = self_;
+  std::weak_ptr<InterestitialsManager*> self = Handle();
   auto onMain = [self](std::function<void(InterestitialsManager&, const Quillora&)> work) {
     auto s = self.lock();
     if (!s || !*s) return;

@@ -16,9 +16,8 @@
 #include <memory>
 #include <optional>
 
-#include "engine/core/Component.h"
 #include "quillora/AdsConfigDocument.h"
-#include "quillora/MainThreadQueue.h"
+#include "quillora/SdkService.h"
 #include "quillora/Placeholders.h"
 
 namespace platform {
@@ -27,10 +26,10 @@ class AdmobInterstitialAd;
 
 namespace quillora {
 
-class InterestitialsManager : public engine::Component {
+class InterestitialsManager : public SdkService<InterestitialsManager> {
+  friend class SdkService<InterestitialsManager>;
+
  public:
-  // The registered manager; when none is registered, the first one found in the loaded scenes.
-  static InterestitialsManager* Instance();
 
   std::function<void()> InterAdClosedCallBack;
   int32_t retryAttempt = 0;  // failed MAX loads and displays of the run; never reset
@@ -53,10 +52,7 @@ class InterestitialsManager : public engine::Component {
   // A MAX retry is waiting for its delay.
   bool RetryPending() const { return retryPending_; }
 
-  ~InterestitialsManager() override;
-
  protected:
-  void Awake() override;
   void Start() override;
   void Update() override;
 
@@ -66,11 +62,7 @@ class InterestitialsManager : public engine::Component {
   void ScheduleRetry();
   // The held AdMob interstitial is let go and the format loads again.
   void DropAdmobAd();
-  // Runs `work` on the main thread at this manager's next frame, if it is still alive then.
-  void OnMain(std::function<void()> work);
 
-  MainThreadQueue mainThread_;
-  std::shared_ptr<InterestitialsManager*> self_ = std::make_shared<InterestitialsManager*>(this);
   bool maxLoading_ = false;
   bool doubleLoading_ = false;
   bool retryPending_ = false;

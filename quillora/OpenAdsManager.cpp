@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "quillora/AdData.h"
 #include "quillora/AdRevenue.h"
+#include "quillora/AdmobRVInter.h"
 #include "quillora/FirebaseManager.h"
 #include "quillora/InterestitialsManager.h"
 #include "quillora/PlaceholderReader.h"
@@ -288,6 +289,7 @@ void OpenAdsManager::loadIntersAndRVs() {
   if (const Placeholder* rv = reader.getPlceHolderObj(reader.RVInterPlaceholder);
       rv && rv->RVInter.Enabled && rv->RVInter.Network == 2) {
     Log("Call sent to load Admob RV Inter");
+    if (AdmobRVInter* rvInter = AdmobRVInter::Instance()) rvInter->loadAdmobRVInter();
   }
   AdLoadCallSentForAdmob = true;
 }
@@ -548,6 +550,8 @@ void OpenAdsManager::AttachAdmobHandlers(platform::AdmobAppOpenAd& ad) {
       SetCover(false);
       if (InSplash()) RequestSwitch("OnAdFullScreenContentFailed");
       isShowingOpenAd = false;
+      // The banners were taken down for this ad: with no ad on screen they come back.
+      RestoreBanners();
       RequestPreload(true);
     });
   };

@@ -12,6 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "platform/Platform.h"
 #include "quillora/AdRevenue.h"
+#include "quillora/AdmobRVInter.h"
 #include "quillora/OpenAdsManager.h"
 #include "quillora/PlaceholderReader.h"
 #include "quillora/InterestitialsManager.h"
@@ -346,26 +347,7 @@ engine::Routine Quillora::StartOpenAdLogic_cr(double delayInSeconds) {
   StartOpenAdLogic("Call from Timer Logic");
 }
 
-// --- formats built by later work ----------------------------------------------------------
-
-void Quillora::ShowBanner(Placeholders placeholder, const std::string& subPlaceholder) {
-  Placeholder_Banner = placeholder;
-  banner_subPlaceholder = subPlaceholder;
-  if (!AdsSDKInitialized) {
-    bannerCalledBeforeInit = true;
-    return;
-  }
-  // Banners are not built yet: nothing is shown.
-}
-
-void Quillora::hideBanner() { bannerHideCallSent = true; }
-
-void Quillora::showBigBanner(Placeholders placeholder, const std::string& subPlaceholder) {
-  Placeholder_BigBanner = placeholder;
-  Bigbanner_subPlaceholder = subPlaceholder;
-}
-
-void Quillora::hideBigBanner() { bigBannerHideCallSent = true; }
+// --- formats built by later work (banners: QuilloraBanners.cpp) ---------------------------
 
 bool Quillora::ShowInterestitial(Placeholders placeholder, const std::string& subPlaceholder,
                                  std::function<void()> interAdClosed) {
@@ -463,6 +445,46 @@ void Quillora::showRewardedVideoAds(Placeholders placeholder, const std::string&
   } catch (const std::exception& e) {
     log(std::string("Exception While Showing RVs ") + e.what());
   }
+}
+
+void Quillora::showRVInter(Placeholders placeholder, const std::string& subPlaceholder,
+                           std::function<void()> rewardedAdCompleted, std::function<void()> rewardedFailedCallback) {
+  RVInter_subPlaceholder = subPlaceholder;
+  Placeholder_RVInter = placeholder;
+  try {
+    if (SDKInitCallSent) {
+      if (FirebaseManager::Instance().isQualityPoorAndStopSDK()) return;
+      if (!checkForNoInternetDialog()) {
+        _ShowAndroidToastMessage("Rewarded Videos are Not Available. Check your internet connection.");
+        return;
+      }
+      const PlaceholderReader& reader = PlaceholderReader::Instance();
+      const Placeholder* block = reader.getPlceHolderObj(reader.RVInterPlaceholder);
+      if (!block || !block->RVInter.Enabled) {
+        log("Rewarded Inters are Nor Admob or They are Not Enabled.");
+        return;
+      }
+      if (block->RVInter.Network == 2) {
+        AdmobRVInter* manager = AdmobRVInter::Instance();
+        if (!manager ||
+            !manager->showAdmobRVInter(placeholder, std::move(rewardedAdCompleted), std::move(rewardedFailedCallback))) {
+          _ShowAndroidToastMessage("Rewarded Videos are Not Available. Check your Internet Connection.");
+        }
+        return;
+      }
+      showRewardedVideoAds(placeholder, RVInter_subPlaceholder, std::move(rewardedAdCompleted),
+                           std::move(rewardedFailedCallback));
+    } else if (!AdsSDKInitialized) {
+      log(kNotInitialized);
+    }
+  } catch (const std::exception& e) {
+    log(std::string("Exception While Showing RV Inter ") + e.what());
+  }
+}
+
+bool Quillora::isRewardedInterestitialAvailble() const {
+  const AdmobRVInter* manager = AdmobRVInter::Instance();
+  return manager && manager->isRewardedIntertitialAvailable();
 }
 
 bool Quillora::isRewardedVideoAvailable(Placeholders placeholder, bool loadNewInter) {

@@ -8,7 +8,8 @@
 // ad removal, the session number and the connectivity gates.
 //
 // Quillora.cpp: start-up, log, ad removal, gates, the switch. QuilloraOpenAds.cpp: app-open ads on
-// resume and their temporary pause. Formats that are not built yet answer "nothing to show".
+// resume and their temporary pause. QuilloraBanners.cpp: banners and medium rectangles. Formats
+// that are not built yet answer "nothing to show".
 
 #include <chrono>
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/WallClock.h"
+#include "platform/AdmobAdSize.h"
 #include "quillora/BannerPositions.h"
 #include "quillora/FirebaseManager.h"
 #include "quillora/Placeholders.h"
@@ -116,6 +118,11 @@ class Quillora : public engine::Component {
   std::shared_ptr<engine::AsyncOperation> SceneSwitchasyncOperation;
   AdmobBannerPosition admobBannerPosition = AdmobBannerPosition::Bottom;
   MaxBannerPosition maxBannerPosition = MaxBannerPosition::BottomCenter;
+  // The banner's AdMob size and both networks' medium-rectangle anchors as last asked for: what
+  // the start-up and the app-open logic show again.
+  platform::AdmobAdSize admobBannerSize = platform::AdmobAdSize::Banner();
+  AdmobBannerPosition admobBigBannerPosition = AdmobBannerPosition::BottomLeft;
+  MaxBannerPosition maxBigBannerPosition = MaxBannerPosition::BottomLeft;
 
   // --- start-up ---
   void startConsenting();
@@ -154,11 +161,45 @@ class Quillora : public engine::Component {
   bool isOpenAdsPaused() const { return pauseOpenAds; }
   bool getShowMultipleOpenAds() const;
 
-  // --- formats built by later work: nothing to show yet ---
+  // --- banners and medium rectangles ---
+  // The gates (connectivity, device quality), the placement's banner rules, then the network the
+  // configuration names. The placement, sizes, positions and the collapsible wish are kept first,
+  // so a later restore (start-up, after an app-open ad) shows the same banner.
+  void ShowBanner(Placeholders placeholder, const std::string& subPlaceholder, platform::AdmobAdSize admobAdSize,
+                  AdmobBannerPosition admobAdPosition, MaxBannerPosition bannerPosition, bool isBannerExpandable);
+  // The same with the kept size, positions and collapsible wish.
   void ShowBanner(Placeholders placeholder, const std::string& subPlaceholder);
-  void hideBanner();
+  void showBigBanner(Placeholders placeholder, const std::string& subPlaceholder, AdmobBannerPosition admobAdPosition,
+                     MaxBannerPosition bannerPosition);
   void showBigBanner(Placeholders placeholder, const std::string& subPlaceholder);
+  // Each hides the format on both networks, whichever showed it.
+  void hideBanner();
   void hideBigBanner();
+  bool canShowDoubleBanners() const;
+  Placeholders getPlaceholder_Banner() const { return Placeholder_Banner; }
+  void setPlaceholder_Banner(Placeholders v) { Placeholder_Banner = v; }
+  Placeholders getPlaceholder_BigBanner() const { return Placeholder_BigBanner; }
+  void setPlaceholder_BigBanner(Placeholders v) { Placeholder_BigBanner = v; }
+  bool getBannerExpandable() const { return mBannerExpandable; }
+  void setBannerExpandable(bool v) { mBannerExpandable = v; }
+  bool getisBannerClicked() const { return isBannerClicked; }
+  void setisBannerClicked(bool v) { isBannerClicked = v; }
+  bool getbannerCalledBeforeInit() const { return bannerCalledBeforeInit; }
+  void setbannerCalledBeforeInit(bool v) { bannerCalledBeforeInit = v; }
+  bool getbannerHideCallSent() const { return bannerHideCallSent; }
+  void setbannerHideCallSent(bool v) { bannerHideCallSent = v; }
+  bool getbigBannerHideCallSent() const { return bigBannerHideCallSent; }
+  void setbigBannerHideCallSent(bool v) { bigBannerHideCallSent = v; }
+  bool getbannerBeingShown() const { return bannerBeingShown; }
+  void setbannerBeingShown(bool v) { bannerBeingShown = v; }
+  bool getBigbannerBeingShown() const { return BigbannerBeingShown; }
+  void setBigbannerBeingShown(bool v) { BigbannerBeingShown = v; }
+  bool getOpenAdCheck_BannerBeingShown() const { return OpenAdCheck_BannerBeingShown; }
+  void setOpenAdCheck_BannerBeingShown(bool v) { OpenAdCheck_BannerBeingShown = v; }
+  bool getOpenAdCheck_BigBannerBeingShown() const { return OpenAdCheck_BigBannerBeingShown; }
+  void setOpenAdCheck_BigBannerBeingShown(bool v) { OpenAdCheck_BigBannerBeingShown = v; }
+  bool getDoubleBannerAds() const;
+  void setDoubleBannerAds(bool v);
   // Interstitials: the gates (connectivity, device quality), then the interstitial manager's show
   // decision for this placement; true when an ad went to a network. Before initialisation the
   // call logs the "not initialized" line and shows nothing.
@@ -178,6 +219,11 @@ class Quillora : public engine::Component {
   void showRewardedVideoAds(Placeholders placeholder, const std::string& subPlaceholder,
                             std::function<void()> rewardedAdCompleted, std::function<void()> rewardedFailedCallback);
   bool isRewardedVideoAvailable(Placeholders placeholder, bool loadNewInter);
+  // The rewarded interstitial: on AdMob when the configuration serves it there, else a rewarded
+  // video with the same callbacks.
+  void showRVInter(Placeholders placeholder, const std::string& subPlaceholder,
+                   std::function<void()> rewardedAdCompleted, std::function<void()> rewardedFailedCallback);
+  bool isRewardedInterestitialAvailble() const;
   void enabelRVInterAds();
   // The rating prompt at a level: true when it opened the rating dialog for this level. No rating
   // dialog is built into this SDK yet, so nothing opens and the answer is false.

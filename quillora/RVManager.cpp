@@ -13,6 +13,7 @@
 #include "platform/MaxClient.h"
 #include "platform/Platform.h"
 #include "quillora/AdsConfigDocument.h"
+#include "quillora/BackOff.h"
 #include "quillora/FirebaseManager.h"
 #include "quillora/PlaceholderReader.h"
 #include "quillora/Quillora.h"
@@ -24,8 +25,6 @@ using FM = FirebaseManager;
 using platform::AdFormat;
 
 namespace {
-
-RVManager* registered = nullptr;
 
 void ReportAdmob(FM::AdStatus status, const std::optional<platform::AdValue>& value = std::nullopt) {
   const Quillora* q = Quillora::Instance();
@@ -58,40 +57,10 @@ void FullScreenAdPaid() {
 
 }  // namespace
 
-RVManager* RVManager::Instance() {
-  if (registered) return registered;
-  platform::Platform* p = platform::Platform::Current();
-  if (!p) return nullptr;
-  const std::vector<RVManager*> found = p->world().FindObjectsOfType<RVManager>();
-  return found.empty() ? nullptr : found.front();
-}
-
-RVManager::~RVManager() {
-  *self_ = nullptr;
-  if (registered == this) registered = nullptr;
-}
-
-void RVManager::Awake() {
-  // One per run: it holds the loaded ads across every scene.
-  if (registered && registered != this) {
-    world().Destroy(gameObject());
-    return;
-  }
-  registered = this;
-  world().DontDestroyOnLoad(gameObject());
-}
-
 void RVManager::Start() { RegisterMaxHandlers(); }
 
-void RVManager::OnMain(std::function<void()> work) {
-  std::weak_ptr<RVManager*> self = self_;
-  mainThread_.Post([self, work = std::move(work)] {
-    if (auto s = self.lock(); s && *s) work();
-  });
-}
-
 void RVManager::Update() {
-  mainThread_.Drain();
+  SdkService::Update();
   if (!rewardedVideoAdClosed) return;
   rewardedVideoAdClosed = false;
   if (!rewardedVideoAdCallbackAction || !rewardedVideoAdisCompleted) {
@@ -139,7 +108,7 @@ bool RVManager::showRewardedVideoAds(std::function<void()> rewardedAdCompleted,
       rewardedVideoAdisCompleted = false;
       rewardedVideoAdCallbackAction = std::move(rewardedAdCompleted);
       admobOnScreen_ = true;
-      std::weak_ptr<RVManager*> self = self_;
+      std::weak_ptr<RVManager*> self = Handle();
       rewardedVideoAd->Show([self] {
         if (auto s = self.lock(); s && *s) {
           RVManager* m = *s;
@@ -220,7 +189,7 @@ void RVManager::loadAdmobRewardedAds() {
   if (rewardedVideoAd) rewardedVideoAd->Destroy();
   rewardedVideoAd.reset();
   admobLoading_ = true;
-  std::weak_ptr<RVManager*> self = self_;
+  std::weak_ptr<RVManager*> self = Handle();
   platform::AdmobRewardedAd::Load(
       p->admob(), q->AdmobRVideoID, platform::AdmobRequest{},
       [self](std::shared_ptr<platform::AdmobRewardedAd> ad, std::optional<platform::AdError> error) {
@@ -242,7 +211,7 @@ void RVManager::loadAdmobRewardedAds() {
 }
 
 void RVManager::AttachAdmobHandlers(platform::AdmobRewardedAd& ad) {
-  std::weak_ptr<RVManager*> self = self_;
+  std::weak_ptr<RVManager*> self = Handle();
   auto onMain = [self](std::function<void(RVManager&)> work) {
     auto s = self.lock();
     if (!s || !*s) return;
@@ -298,23 +267,21 @@ void RVManager::AttachAdmobHandlers(platform::AdmobRewardedAd& ad) {
 // --- MAX events -------------------------------------------------------------------------------
 
 void RVManager::ScheduleRetry() {
+  // One retry waits at a time, however many loads failed meanwhile.
   if (retryPending_) return;
   retryPending_ = true;
-  ++retryAttempt;
-  retryDelay = std::pow(2.0, std::min(6, retryAttempt));
-  auto retry = [](RVManager* m, double seconds) -> engine::Routine {
-    co_await engine::WaitSecondsRealtime{static_cast<float>(seconds)};
-    m->retryPending_ = false;
-    m->loadRewardedVideoAds();
-  };
-  StartRoutine(retry(this, retryDelay));
+  retryDelay = BackOffDelay(++retryAttempt);
+  StartRoutine(AfterRealSeconds(retryDelay, [this] {
+    retryPending_ = false;
+    loadRewardedVideoAds();
+  }));
 }
 
 void RVManager::RegisterMaxHandlers() {
   platform::Platform* p = platform::Platform::Current();
   if (!p) return;
   platform::MaxFormatEvents& events = p->max().Events(AdFormat::Rewarded);
-  std::weak_ptr<RVManager*> self = self_;
+  std::weak_ptr<RVManager*> self = Handle();
   auto onMain = [self](std::function<void(RVManager&)> work) {
     auto s = self.lock();
     if (!s || !*s) return;

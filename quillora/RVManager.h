@@ -13,8 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/core/Component.h"
-#include "quillora/MainThreadQueue.h"
+#include "quillora/SdkService.h"
 #include "quillora/Placeholders.h"
 
 namespace platform {
@@ -23,9 +22,10 @@ class AdmobRewardedAd;
 
 namespace quillora {
 
-class RVManager : public engine::Component {
+class RVManager : public SdkService<RVManager> {
+  friend class SdkService<RVManager>;
+
  public:
-  static RVManager* Instance();
 
   std::function<void()> rewardedVideoAdCallbackAction;
   bool rewardedVideoAdisCompleted = false;  // the current show earned its reward
@@ -43,10 +43,7 @@ class RVManager : public engine::Component {
 
   bool RetryPending() const { return retryPending_; }
 
-  ~RVManager() override;
-
  protected:
-  void Awake() override;
   void Start() override;
   void Update() override;
 
@@ -56,10 +53,7 @@ class RVManager : public engine::Component {
   void ScheduleRetry();
   // The show that earned the reward has closed: its callback runs once.
   void PayIfEarned();
-  void OnMain(std::function<void()> work);
 
-  MainThreadQueue mainThread_;
-  std::shared_ptr<RVManager*> self_ = std::make_shared<RVManager*>(this);
   bool admobLoading_ = false;
   bool admobOnScreen_ = false;
   bool maxLoading_ = false;

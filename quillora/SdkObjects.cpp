@@ -6,7 +6,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "quillora/AdmobBanners.h"
+#include "quillora/AdmobRVInter.h"
 #include "quillora/InterestitialsManager.h"
+#include "quillora/MaxBanners.h"
 #include "quillora/OpenAdsManager.h"
 #include "quillora/Quillora.h"
 #include "quillora/RVManager.h"
@@ -36,12 +39,15 @@ engine::GameObject& CreateSdkObjects(engine::Scene& scene) {
 
   // The carrier of the rewarded-interstitial manager, switched on when AdMob serves that format.
   engine::GameObject& rvInter = root.AddChild("RVInterObj");
+  rvInter.AddComponent<AdmobRVInter>();
   rvInter.SetActive(false);
   facade.RVInterObj = &rvInter;
 
   scene.CreateObject("OpenAdsManager").AddComponent<OpenAdsManager>();
   scene.CreateObject("InterestitialsManager").AddComponent<InterestitialsManager>();
   scene.CreateObject("RVManager").AddComponent<RVManager>();
+  scene.CreateObject("AdmobBanners").AddComponent<AdmobBanners>();
+  scene.CreateObject("MaxBanners").AddComponent<MaxBanners>();
   return root;
 }
 

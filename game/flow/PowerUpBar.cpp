@@ -17,7 +17,7 @@ using namespace game::ui;
 
 constexpr vec2 kButtonSize{104.0f, 104.0f};
 constexpr float kSideMargin = 24.0f;
-constexpr float kBottomMargin = 28.0f;
+constexpr float kBottomMargin = 78.0f;  // above the banner strip (50, or 60 adaptive)
 
 // What one power-up's button is made of.
 struct PowerUpButton {

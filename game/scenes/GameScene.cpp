@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
+#include "game/ads/LevelBanner.h"
 #include "game/flow/LevelScreen.h"
 #include "game/gameplay/GamePlayManager.h"
 #include "game/gameplay/LevelController.h"
@@ -19,6 +20,8 @@ void BuildGameScene(engine::Scene& scene, engine::AssetCatalogue& catalogue) {
   // scene (or the headless game) made. The SDK serves the game's ads from the level scene too:
   // the very first launch comes here straight from the start scene, never through the menu.
   scene.CreateObject("SdkStarter").AddComponent<SdkStarter>();
+  // The level's banner, after the SDK start it may wait for.
+  scene.CreateObject("LevelBanner").AddComponent<LevelBanner>();
 
   engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
   cameraObject.SetTag("MainCamera");

@@ -18,6 +18,8 @@
 #include "game/menus/LevelSelector.h"
 #include "game/menus/UI_MainMenu.h"
 #include "game/ui/Widgets.h"
+#include "platform/NativeAdHolder.h"
+#include "quillora/Quillora_NativeAdsHandler.h"
 
 namespace game {
 namespace {
@@ -229,6 +231,18 @@ GameObject& BuildLevelGrid(engine::Scene& scene) {
   return root;
 }
 
+// The native-ad slot over the road at the bottom: the SDK's switch on the panel, the ad network's
+// holder filling it with its card when native ads are on.
+void BuildNativeAdSlot(GameObject& canvas, UI_MainMenu& menu) {
+  GameObject& panel = canvas.AddChild("NativeAdPanel");
+  menu.native_Ad = &panel;
+  panel.AddComponent<engine::RectTransform>().Place({0.5f, 0.0f}, {480.0f, 92.0f}, {0.0f, 6.0f});
+  GameObject& holder = panel.AddChild("Holder");
+  holder.AddComponent<engine::RectTransform>().Stretch();
+  panel.AddComponent<quillora::Quillora_NativeAdsHandler>().nativeAdHolder =
+      &holder.AddComponent<platform::NativeAdHolder>();
+}
+
 GameObject& BuildLoadingScreen(engine::Scene& scene) {
   GameObject& root = scene.CreateObject("LoadingScreen");
   root.AddComponent<engine::Canvas>().sortingOrder = 20;
@@ -255,6 +269,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
   BuildStock(canvas, menu);
   GameObject& levelGrid = BuildLevelGrid(scene);
   BuildPlayControls(canvas, selector, levelGrid);
+  BuildNativeAdSlot(canvas, menu);
   selector.LoadingScreen = &BuildLoadingScreen(scene);
 }
 

@@ -45,6 +45,20 @@ TEST(PlatformConfigTest, AcceptsEveryKeyItDocuments) {
       {R"({"ads": {"max": {"thread": "main", "fill": 0}}})",
        [](const PlatformConfig& c) { return !c.max.workerThread && c.max.fill == 0.0; }},
       {R"({"viewer": {"closeAfter": 0}})", [](const PlatformConfig& c) { return c.viewer.closeAfter == 0.0; }},
+      {R"({"viewer": {"closeAfter": 4, "shows": ["watch", "failToDisplay", "closeEarly"],
+                      "formats": {"Rewarded": {"closeAfter": 30, "outcome": "closeEarly", "closeEarlyAfter": 2},
+                                  "AppOpen": {"outcome": "failToDisplay"}}}})",
+       [](const PlatformConfig& c) {
+         const auto& rv = c.viewer.formats.at("Rewarded");
+         const auto& open = c.viewer.formats.at("AppOpen");
+         return c.viewer.closeAfter == 4.0 && rv.closeAfter == 30.0 && rv.outcome == "closeEarly" &&
+                rv.closeEarlyAfter == 2.0 && !open.closeAfter && open.outcome == "failToDisplay" &&
+                open.closeEarlyAfter == 1.0 && c.viewer.formats.count("Interstitial") == 0 &&
+                c.viewer.shows == std::vector<std::string>{"watch", "failToDisplay", "closeEarly"};
+       }},
+      // Nothing closes early, so an ad shorter than the default early close is fine.
+      {R"({"viewer": {"closeAfter": 0.5, "shows": ["watch", "failToDisplay"]}})",
+       [](const PlatformConfig& c) { return c.viewer.shows.size() == 2 && c.viewer.formats.empty(); }},
       {R"({"clock": {"start": "2027-01-01T00:00:00Z"}})",
        [](const PlatformConfig& c) { return c.clockStart == "2027-01-01T00:00:00Z" && c.clockStartEpoch == 1798761600; }},
       {R"({"seed": 4294967295})", [](const PlatformConfig& c) { return c.seed == 4294967295u; }},
@@ -86,6 +100,27 @@ TEST(PlatformConfigTest, RefusesWithAReasonNamingTheKey) {
       {R"({"seed": -1})", R"(platform file: "seed" must be an integer from 0 to 4294967295)"},
       {R"({"seed": 1.5})", R"(platform file: "seed" must be an integer from 0 to 4294967295)"},
       {R"({"seed": 4294967296})", R"(platform file: "seed" must be an integer from 0 to 4294967295)"},
+      {R"({"viewer": {"closeEarlyAfter": 1}})", R"(platform file: unknown key "viewer.closeEarlyAfter")"},
+      {R"({"viewer": {"formats": {"Banner": {}}}})", R"(platform file: unknown key "viewer.formats.Banner")"},
+      {R"({"viewer": {"formats": {"Rewarded": {"closeafter": 3}}}})",
+       R"(platform file: unknown key "viewer.formats.Rewarded.closeafter")"},
+      {R"({"viewer": {"formats": []}})", R"(platform file: "viewer.formats" must be an object)"},
+      {R"({"viewer": {"formats": {"Rewarded": "watch"}}})", R"(platform file: "viewer.formats.Rewarded" must be an object)"},
+      {R"({"viewer": {"formats": {"Interstitial": {"outcome": "skip"}}}})",
+       R"(platform file: "viewer.formats.Interstitial.outcome" must be "watch", "closeEarly" or "failToDisplay")"},
+      {R"({"viewer": {"formats": {"AppOpen": {"closeAfter": "3"}}}})",
+       R"(platform file: "viewer.formats.AppOpen.closeAfter" must be a finite number >= 0)"},
+      {R"({"viewer": {"formats": {"AppOpen": {"closeEarlyAfter": -1}}}})",
+       R"(platform file: "viewer.formats.AppOpen.closeEarlyAfter" must be a finite number >= 0)"},
+      {R"({"viewer": {"shows": "watch"}})",
+       R"(platform file: "viewer.shows" must be a list of "watch", "closeEarly" or "failToDisplay")"},
+      {R"({"viewer": {"shows": ["watch", "Watch"]}})",
+       R"(platform file: "viewer.shows[1]" must be "watch", "closeEarly" or "failToDisplay")"},
+      // An early close at or after the ad's end would be a watched ad.
+      {R"({"viewer": {"formats": {"Rewarded": {"closeAfter": 2, "outcome": "closeEarly", "closeEarlyAfter": 2}}}})",
+       R"(platform file: "viewer.formats.Rewarded.closeEarlyAfter" (2) must be less than its closeAfter (2) for "closeEarly" to close the ad early)"},
+      {R"({"viewer": {"closeAfter": 1, "shows": ["watch", "closeEarly"], "formats": {"AppOpen": {"closeEarlyAfter": 0.5}}}})",
+       R"(platform file: "viewer.formats.Interstitial.closeEarlyAfter" (1) must be less than its closeAfter (1) for "closeEarly" to close the ad early)"},
       {R"([1, 2])", R"(platform file: the top level must be an object)"},
   };
   for (const Case& c : cases) {

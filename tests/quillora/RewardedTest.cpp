@@ -9,6 +9,7 @@
 
 #include "platform/Platform.h"
 #include "quillora/Quillora.h"
+#include "quillora/AdmobRVInter.h"
 #include "quillora/RVManager.h"
 #include "tests/quillora/AppStartFixture.h"
 
@@ -137,6 +138,84 @@ TEST_F(Rewarded, FailingLoadsBackOffWithOneLoadInFlight) {
   size_t failures = 0;
   for (const Line& l : lines) failures += l.text == "Quillora: HandleRewardedAdFailedToLoad event received";
   EXPECT_EQ(failures, loads.size() + 1) << "three requests, one load";
+}
+
+}  // namespace
+}  // namespace quillora::testing
+
+namespace quillora::testing {
+namespace {
+
+// Rewarded interstitials served by `network` (2 AdMob, 1 MAX); "Reward" rewarded videos on MAX.
+std::string RVInterConfig(int network) {
+  return R"({"Default": {"Inter": {"Enabled": true, "Network": 1}, "RV": {"Enabled": true, "Network": 1}},
+             "Reward": {"Inter": {"Enabled": true, "Network": 1}, "RV": {"Enabled": true, "Network": 1}},
+             "OpenAds": {"OpenAd": {"Network": 2, "ShowOnLaunch": false, "ShowOnResume": false}},
+             "RVInters": {"RVInter": {"Enabled": true, "Network": )" +
+         std::to_string(network) + R"(}},
+             "Configs": {"Config": {"SDK_adTimerInter": 30}}})";
+}
+
+class RewardedInterstitials : public Rewarded {
+ protected:
+  void StartWith(int network, const std::string& platformJson = R"({"viewer": {"closeAfter": 2}})") {
+    Launch(platformJson, RVInterConfig(network));
+    Run(4);
+    ASSERT_EQ(ActiveScene(), "GameScene");
+  }
+  void ShowInter() {
+    Quillora::Instance()->showRVInter(Placeholders::Reward, "RewardBar", [this] { ++completed; },
+                                      [this] { ++failed; });
+  }
+};
+
+TEST_F(RewardedInterstitials, OnAdmobTheOutcomeRunsOnTheNextFrameAndPaysInWholeUnits) {
+  StartWith(2, R"({"viewer": {"closeAfter": 2}, "ads": {"admob": {"revenue": 2.5}}})");
+  ASSERT_TRUE(Quillora::Instance()->isRewardedInterestitialAvailble());
+  // Asked to load again while one is held: nothing happens.
+  const size_t requests = Count("Quillora: Rewarded interstitial ad loaded with response : Test ad from AdMob (unit "
+                                "clearway-admob-rewarded-interstitial)");
+  AdmobRVInter::Instance()->loadAdmobRVInter();
+  Run(1);
+  EXPECT_EQ(Count("Quillora: Rewarded interstitial ad loaded with response : Test ad from AdMob (unit "
+                  "clearway-admob-rewarded-interstitial)"),
+            requests);
+  ShowInter();
+  Run(2.1);
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(Has("Quillora: Rewarded interstitial ad paid 2 USD."));
+  // Closed early: the failed callback, nothing earned.
+  Run(3);
+  ASSERT_TRUE(Quillora::Instance()->isRewardedInterestitialAvailble()) << "reloaded after the back-off";
+  ShowInter();
+  Run(1);
+  app->platform().viewer().Close();
+  Run(0.1);
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(failed, 1);
+}
+
+TEST_F(RewardedInterstitials, NothingHeldFailsOnTheNextFrameAndReloadsAfterTheBackOff) {
+  StartWith(2, R"({"ads": {"admob": {"units": {"clearway-admob-rewarded-interstitial": ["fail", "fill"]}}}})");
+  ShowInter();
+  EXPECT_EQ(failed, 0) << "on the next frame";
+  EXPECT_EQ(app->platform().toast().LastText(), "Rewarded Videos are Not Available. Check your Internet Connection.");
+  Run(0.01);
+  EXPECT_EQ(failed, 1);
+  Run(1.9);
+  EXPECT_FALSE(Quillora::Instance()->isRewardedInterestitialAvailble());
+  Run(0.7);
+  EXPECT_TRUE(Quillora::Instance()->isRewardedInterestitialAvailble()) << "reloaded 2 s later";
+}
+
+TEST_F(RewardedInterstitials, ServedByMaxTheyPlayAsRewardedVideos) {
+  StartWith(1);
+  ShowInter();
+  EXPECT_EQ(Quillora::Instance()->RV_subPlaceholder, "RewardBar");
+  Run(2.5);
+  EXPECT_EQ(completed, 1);
+  EXPECT_TRUE(Has("Quillora: HandleRewardedVideoAdClosed event received"));
 }
 
 }  // namespace
