@@ -31,16 +31,20 @@ class SdkService : public engine::Component {
 
   ~SdkService() override {
     *self_ = nullptr;
-    if (registered_ == self()) registered_ = nullptr;
+    if (me_ && registered_ == me_) registered_ = nullptr;
   }
 
  protected:
   void Awake() override {
-    if (registered_ && registered_ != self()) {
+    // The derived object is whole from here on (and not yet in the constructor or destructor,
+    // where it may not be taken for a T).
+    me_ = static_cast<T*>(this);
+    *self_ = me_;
+    if (registered_ && registered_ != me_) {
       world().Destroy(gameObject());
       return;
     }
-    registered_ = self();
+    registered_ = me_;
     world().DontDestroyOnLoad(gameObject());
   }
   // Derived updates call this first.
@@ -64,15 +68,14 @@ class SdkService : public engine::Component {
       manager->OnMain([manager, work = std::move(work)] { work(*manager); });
     };
   }
-  // The weak handle callbacks keep: empty once the manager is gone.
+  // The weak handle callbacks keep: empty until the manager wakes and once it is gone.
   std::weak_ptr<T*> Handle() const { return self_; }
 
  private:
-  T* self() { return static_cast<T*>(this); }
-
   static inline T* registered_ = nullptr;
+  T* me_ = nullptr;
   MainThreadQueue mainThread_;
-  std::shared_ptr<T*> self_ = std::make_shared<T*>(static_cast<T*>(this));
+  std::shared_ptr<T*> self_ = std::make_shared<T*>(nullptr);
 };
 
 }  // namespace quillora

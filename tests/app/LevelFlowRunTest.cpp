@@ -450,6 +450,41 @@ TEST_F(LevelFlowRun, ARewardedVideoWatchedToItsEndRevivesOrSkips) {
 
 // --- pause ---------------------------------------------------------------------------------
 
+// From the second launch on (the shipped ads configuration's threshold) a won level brings its
+// interstitial 2.5 s after the win, and the pacing clock holds back the next ones: leaving the
+// level and pausing the next both come within 30 s of the first ad's close.
+TEST_F(LevelFlowRun, InterstitialsFollowTheWonLevelAndThePacingHoldsTheNextOnesBack) {
+  Run(Script(), 2.0);  // the first launch
+  Script script;
+  script.ClickText(8.0, "PLAY");
+  script.Taps(10.0, 2.0, {"car_2", "car_3", "car_1"});
+  script.CloseAd(19.0);
+  script.Click(20.0, kInitialContinue);
+  script.Click(22.0, kPause);
+  const Events run = Run(script, 24.0);
+  std::vector<std::pair<double, std::string>> shows;
+  for (const Json& e : run.Lines()) {
+    if (e["event"] == "ad" && e["format"] == "Interstitial" && e["action"] == "show") {
+      shows.emplace_back(e["t"].get<double>(), e["unit"].get<std::string>());
+    }
+  }
+  ASSERT_EQ(shows.size(), 1u) << "one interstitial, after the won level";
+  const Json* won = run.Progression("LevelComplete", 1);
+  ASSERT_NE(won, nullptr);
+  EXPECT_NEAR(shows[0].first - (*won)["t"].get<double>(), 2.5, 2 * kFrame);
+  bool paid = false;
+  for (const Json* e : run.Analytics("AdPaid")) {
+    paid |= e->at("params")["SubPlaceholder"] == "LevelCompleteScreen";
+  }
+  EXPECT_TRUE(paid);
+  EXPECT_TRUE(run.Logged("Quillora: Trying to show ad for Menu"));
+  size_t heldBack = 0;
+  for (const Json& e : run.Lines()) {
+    heldBack += e["event"] == "log" && e["text"] == "Quillora: Cannot Show Ads because of time.";
+  }
+  EXPECT_EQ(heldBack, 2u) << "leaving the level and pausing the next one";
+}
+
 TEST_F(LevelFlowRun, PauseStopsTapsKeepsTheSwitchesAndRestartReportsTheLevelFailed) {
   Script script;
   script.Click(3.0, kPause);
