@@ -1,13 +1,10 @@
 #include "quillora/AdmobRVInter.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/routine/Routine.h"
 #include "platform/AdmobClient.h"
 #include "platform/Platform.h"
 #include "quillora/BackOff.h"

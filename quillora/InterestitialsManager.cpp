@@ -1,13 +1,10 @@
 #include "quillora/InterestitialsManager.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/routine/Routine.h"
 #include "engine/time/WallClock.h"
 #include "platform/AdmobClient.h"
 #include "platform/MaxClient.h"
@@ -218,14 +215,7 @@ void InterestitialsManager::loadAdmobInterAd() {
 }
 
 void InterestitialsManager::AttachAdmobHandlers(platform::AdmobInterstitialAd& ad) {
-  std::weak_ptr<InterestitialsManager*> self = Handle();
-  auto onMain = [self](std::function<void(InterestitialsManager&)> work) {
-    auto s = self.lock();
-    if (!s || !*s) return;
-    (*s)->OnMain([self, work = std::move(work)] {
-      if (auto alive = self.lock(); alive && *alive) work(**alive);
-    });
-  };
+  auto onMain = MainThreadHandler();
   ad.OnAdFullScreenContentOpened = [onMain] {
     onMain([](InterestitialsManager&) { SdkLog("AdmobInterHandleAdOpening event received"); });
   };

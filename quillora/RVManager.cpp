@@ -1,13 +1,10 @@
 #include "quillora/RVManager.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/routine/Routine.h"
 #include "engine/time/WallClock.h"
 #include "platform/AdmobClient.h"
 #include "platform/MaxClient.h"
@@ -211,14 +208,7 @@ void RVManager::loadAdmobRewardedAds() {
 }
 
 void RVManager::AttachAdmobHandlers(platform::AdmobRewardedAd& ad) {
-  std::weak_ptr<RVManager*> self = Handle();
-  auto onMain = [self](std::function<void(RVManager&)> work) {
-    auto s = self.lock();
-    if (!s || !*s) return;
-    (*s)->OnMain([self, work = std::move(work)] {
-      if (auto alive = self.lock(); alive && *alive) work(**alive);
-    });
-  };
+  auto onMain = MainThreadHandler();
   ad.OnAdFullScreenContentOpened = [onMain] {
     onMain([](RVManager&) { SdkLog("HandleRewardedAdOpening event received for RV"); });
   };
@@ -281,14 +271,7 @@ void RVManager::RegisterMaxHandlers() {
   platform::Platform* p = platform::Platform::Current();
   if (!p) return;
   platform::MaxFormatEvents& events = p->max().Events(AdFormat::Rewarded);
-  std::weak_ptr<RVManager*> self = Handle();
-  auto onMain = [self](std::function<void(RVManager&)> work) {
-    auto s = self.lock();
-    if (!s || !*s) return;
-    (*s)->OnMain([self, work = std::move(work)] {
-      if (auto alive = self.lock(); alive && *alive) work(**alive);
-    });
-  };
+  auto onMain = MainThreadHandler();
   events.OnAdLoadedEvent = [onMain](const std::string&, const platform::MaxAdInfo& info) {
     onMain([info](RVManager& m) {
       m.maxLoading_ = false;
