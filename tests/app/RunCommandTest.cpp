@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,25 @@ TEST_F(RunCommand, OfflineIsTheSameAsAPlatformFileWithoutNetwork) {
   ExpectWellFormed(Events(flag));
   EXPECT_EQ(flag.out, file.out);
   EXPECT_NE(flag.out, Run("--seconds 8").out);
+}
+
+TEST_F(RunCommand, NetworksWithoutFillRetryEachUnitOnTheDoublingBackOff) {
+  const std::string platform = File("nofill.json", R"({"ads": {"max": {"fill": 0}, "admob": {"fill": 0}}})");
+  const CommandRun r = Run("--seconds 140 --data-dir " + DataDir() + " --platform " + platform);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::map<std::string, std::vector<double>> loads;  // unit -> times of its load requests
+  for (const OrderedJson& e : Events(r)) {
+    if (e["event"] == "ad" && e["action"] == "load") loads[e["unit"].get<std::string>()].push_back(e["t"]);
+  }
+  // Each load fails after the network's 0.5 s, and the next one follows after the back-off.
+  const double backOff[] = {2, 4, 8, 16, 32, 64};
+  for (const char* unit : {"clearway-max-interstitial", "clearway-admob-interstitial", "clearway-max-rewarded",
+                           "clearway-admob-rewarded"}) {
+    SCOPED_TRACE(unit);
+    const std::vector<double>& t = loads[unit];
+    ASSERT_EQ(t.size(), 7u) << "one request in flight, one retry pending";
+    for (size_t i = 0; i + 1 < t.size(); ++i) EXPECT_NEAR(t[i + 1] - t[i], backOff[i] + 0.5, 0.011) << "retry " << i + 1;
+  }
 }
 
 }  // namespace

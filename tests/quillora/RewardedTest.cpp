@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "platform/Platform.h"
 #include "quillora/Quillora.h"
 #include "quillora/AdmobRVInter.h"
 #include "quillora/RVManager.h"
+#include "quillora/SdkSettings.h"
 #include "tests/quillora/AppStartFixture.h"
 
 namespace quillora::testing {
@@ -115,6 +118,35 @@ TEST_F(Rewarded, AFailedShowReleasesTheAppOpenPause) {
   Show();
   Run(2.5);
   EXPECT_EQ(completed, 1) << "a new ad was loaded after the failed one";
+}
+
+TEST_F(Rewarded, OfflineTheDialogSwitchDecidesBetweenTheDialogAndAFailedShow) {
+  for (bool dialogOn : {false, true}) {
+    SCOPED_TRACE(dialogOn ? "dialog on" : "dialog off");
+    completed = failed = 0;
+    Start(1, R"({"viewer": {"closeAfter": 2}, "ads": {"max": {"fill": 0}}})");
+    engine::GameObject& dialog = app->world().CreateObject("NoInternetDialog");
+    dialog.SetActive(false);
+    Quillora::Instance()->NoInternetDialog = &dialog;
+    SdkSettings::Current().EnableNoInternetCheck = dialogOn;
+    app->platform().reachability().SetOnline(false);
+    Show();
+    Run(0.1);
+    EXPECT_EQ(dialog.ActiveSelf(), dialogOn);
+    EXPECT_FLOAT_EQ(app->world().clock().TimeScale(), dialogOn ? 0.1f : 1.0f);
+    EXPECT_EQ(failed, dialogOn ? 0 : 1);
+    EXPECT_EQ(completed, 0);
+    EXPECT_TRUE(Toasted(dialogOn ? "Rewarded Videos are Not Available. Check your Internet Connection."
+                                 : "Rewarded Videos are Not Available. Check your internet connection."));
+    EXPECT_EQ(Has("Quillora: Internet Dilaog is Disabled, or  user has done an inapp purchase."), !dialogOn);
+    const std::vector<std::string> events = EventNames();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "NoInternetConnection"), 1);
+    Show();
+    const std::vector<std::string> later = EventNames();
+    EXPECT_EQ(std::count(later.begin(), later.end(), "NoInternetConnection"), 1) << "once a run";
+    Quillora::Instance()->NoInternetDialog = nullptr;
+    app->world().clock().SetTimeScale(1);
+  }
 }
 
 TEST_F(Rewarded, FailingLoadsBackOffWithOneLoadInFlight) {
