@@ -1,0 +1,21 @@
+#pragma once
+// The player's coins, changed in one place. A credit or a spend updates the total in memory, writes
+// it to the store and flushes it, and refreshes every coin label on screen, all at once: a scene
+// that reloads the coins from the store afterwards sees the same total.
+
+namespace game {
+
+class Wallet {
+ public:
+  // The stored total (also brought into memory).
+  static int Balance();
+  // Adds `amount` (0 or more; a negative amount is refused and changes nothing).
+  static void Credit(int amount);
+  // Takes `amount` (0 or more) if the player has that much; false, and nothing changes, otherwise.
+  static bool Spend(int amount);
+
+ private:
+  static void Store(int total);
+};
+
+}  // namespace game
