@@ -3,6 +3,7 @@
 #include "engine/json/Json.h"
 #include "engine/log/Log.h"
 #include "game/gameplay/GameConstant.h"
+#include "game/profile/Names.h"
 
 namespace game {
 
@@ -20,6 +21,12 @@ void GetRemoteConfigValuesForLocalNames::Start() {
   std::optional<NameList> names = GameConstant::ParseNameList(GameConstant::localNames);
   if (!names) {
     engine::LogInfo("Deserialized nameListObject or its nameList is null");
+    return;
+  }
+  // Names are drawn from this list until each differs from the others: a short list, or one with
+  // empty or repeated names, would never finish a board. Such a list is refused.
+  if (const std::string fault = Names::Fault(names->nameList); !fault.empty()) {
+    engine::LogInfo("Local names list refused (" + fault + "); the old list is kept.");
     return;
   }
   GameConstant::localNamesProcessed = names->nameList;
