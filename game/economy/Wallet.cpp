@@ -17,14 +17,29 @@ int Wallet::Balance() {
   return UserData::coins;
 }
 
+namespace {
+
+// A total never wraps round: it stops at the largest count the store holds.
+int Added(int balance, int amount) {
+  return balance > std::numeric_limits<int>::max() - amount ? std::numeric_limits<int>::max() : balance + amount;
+}
+
+}  // namespace
+
 void Wallet::Credit(int amount) {
   if (amount < 0) {
     engine::LogWarning("Wallet: refused a credit of " + std::to_string(amount) + " coins");
     return;
   }
-  const int balance = Balance();
-  // A total never wraps round: it stops at the largest count the store holds.
-  Store(balance > std::numeric_limits<int>::max() - amount ? std::numeric_limits<int>::max() : balance + amount);
+  Store(Added(Balance(), amount), true);
+}
+
+void Wallet::CreditShownLater(int amount) {
+  if (amount < 0) {
+    engine::LogWarning("Wallet: refused a credit of " + std::to_string(amount) + " coins");
+    return;
+  }
+  Store(Added(Balance(), amount), false);
 }
 
 bool Wallet::Spend(int amount) {
@@ -34,14 +49,15 @@ bool Wallet::Spend(int amount) {
   }
   const int balance = Balance();
   if (balance < amount) return false;
-  Store(balance - amount);
+  Store(balance - amount, true);
   return true;
 }
 
-void Wallet::Store(int total) {
+void Wallet::Store(int total, bool refreshLabels) {
   UserData::coins = total;
   engine::PlayerPrefs::SetInt(UserData::prefs_coins, total);
   engine::PlayerPrefs::Save();
+  if (!refreshLabels) return;
   if (UI_MainMenu::instance) UI_MainMenu::instance->UpdateCashText();
   if (UIManager::Instance) UIManager::Instance->UpdateCashText();
   if (CurrencyManager::Instance) CurrencyManager::Instance->UpdateCashText();

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/daily/DailyRewardWindow.h"
 #include "game/menus/Level.h"
 #include "game/menus/LevelButtonGrid.h"
 #include "game/menus/LevelSelector.h"
@@ -270,6 +271,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
   GameObject& levelGrid = BuildLevelGrid(scene);
   BuildPlayControls(canvas, selector, levelGrid);
   BuildNativeAdSlot(canvas, menu);
+  BuildDailyRewardWindow(canvas, scene, menu);
   selector.LoadingScreen = &BuildLoadingScreen(scene);
 }
 
