@@ -9,6 +9,7 @@
 #include "game/economy/RollingCounter.h"
 #include "game/flow/Confetti.h"
 #include "game/flow/PowerUpBar.h"
+#include "game/flow/ResultPanelScreen.h"
 #include "game/flow/SoundController.h"
 #include "game/flow/UIManager.h"
 #include "game/gameplay/GamePlayManager.h"
@@ -129,15 +130,8 @@ void BuildCompletePanels(GameObject& canvas, UIManager& ui) {
     GameObject& card = ModalPanel(canvas, "LevelCompletePanel", "Level Complete!", {460.0f, 560.0f}, kPanel);
     Stars(card, 140.0f);
     ui.rewardCash = &RewardRow(card, 20.0f);
-    // The reward multiplier belongs here; until it is built its bar and its button stay hidden.
-    GameObject& bar = Shape(card, "RewardBar", {0.0f, 0.0f, 0.0f, 0.3f}).gameObject();
-    RectOf(bar).Place({0.5f, 0.5f}, {380.0f, 40.0f}, {0.0f, -60.0f});
-    bar.SetActive(false);
-    ui.RewardBar_ = &bar;
-    engine::Button& twice = CaptionButton(card, "GetReward2xButton", "CLAIM 2X", {0.5f, 0.0f}, kWideButton,
-                                          {0.0f, 140.0f}, kOrange, kOrangeShadow, "\uf144");
-    twice.gameObject().SetActive(false);
-    ui.GetReward2xButton = &twice;
+    // The reward multiplier: its bar of cells under the reward, and its claim button.
+    BuildRewardBar(card, ui);
     engine::Button& next = CaptionButton(card, "NoThanksButton", "CONTINUE", {0.5f, 0.0f}, kWideButton, {0.0f, 40.0f},
                                          kGreen, kGreenShadow, "\uf04b");
     next.onClick.AddListener([&ui] { ui.LevelCompleteNoThanksButton(); });
@@ -294,6 +288,7 @@ UIManager& BuildLevelScreen(engine::Scene& scene) {
   BuildBanners(canvas, ui);
   BuildCompletePanels(canvas, ui);
   BuildFailPanel(canvas, ui);
+  BuildResultPanel(canvas);
   BuildPausePanel(canvas, ui, sounds);
   BuildCoinFlight(canvas, ui, coinBar);
   return ui;

@@ -12,6 +12,7 @@
 #include "game/economy/MovingCash.h"
 #include "game/economy/RollingCounter.h"
 #include "game/flow/SoundController.h"
+#include "game/flow/MultiplayerHandler.h"
 #include "game/gameplay/GameConstant.h"
 #include "game/gameplay/GamePlayManager.h"
 #include "game/gameplay/LevelController.h"
@@ -157,6 +158,10 @@ void UIManager::CompleteLevel() {
   if (outcome != LevelOutcome::Playing) return;
   outcome = LevelOutcome::Won;
   levelNum_ = UserData::currentLevelIndex + 1;
+  if (MultiplayerHandler* m = MultiplayerHandler::instance) {
+    m->totalLevels = LevelController::Instance ? LevelController::Instance->maxNumberOfLevels : 70;
+    m->currentLevel = levelNum_;
+  }
   const int levelNumber = LoadedLevelNumber();
   AddsCalling::LogLevelProgression(FM::LevelStatus::LevelComplete, TypeOfLevel(levelNumber), levelNumber,
                                    FM::LevelFailReason::NotApplicable);
@@ -171,6 +176,7 @@ void UIManager::CompleteLevel() {
       .DelayedCall(0.8f,
                    [this, n] {
                      Show(n < 6 ? InitiallevelCompletePanel : levelCompletePanel, true);
+                     if (n >= 6 && MultiplayerHandler::instance) MultiplayerHandler::instance->ShowLeaderBoard(true);
                      Show(confettiParitcle, false);
                    })
       .SetTarget(this);
@@ -294,6 +300,7 @@ void UIManager::ShowFailedScreenNew(bool outOfMoves, bool pedestrianHit) {
     Show(levelFailPedestrianHit, true);
     failReason = FailReason::PedestrianHit;
   }
+  if (MultiplayerHandler* m = MultiplayerHandler::instance) m->ShowLeaderBoard(false);
   outcome = LevelOutcome::Failed;
 }
 

@@ -26,6 +26,10 @@ class LeaderBoardItem : public engine::Component {
 
   // Name text, rank in decimal (no separators), background colour.
   void SetUp(const std::string& name, const std::string& avatar, int rank, glm::vec4 bg);
+
+ protected:
+  // A copied row points at its own texts and background, not at the original's.
+  void OnCloned(const engine::CloneMap& map) override;
 };
 
 }  // namespace game
