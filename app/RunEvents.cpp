@@ -58,6 +58,16 @@ void RunEvents::OnAnalytics(std::string_view service, std::string_view name,
 
 void RunEvents::OnToast(std::string_view text) { Emit("toast", {{"text", std::string(text)}}); }
 
+void RunEvents::OnStore(std::string_view action, std::string_view product, std::string_view transaction,
+                        std::string_view reason) {
+  OrderedJson fields;
+  fields["action"] = std::string(action);
+  if (!product.empty()) fields["product"] = std::string(product);
+  if (!transaction.empty()) fields["transaction"] = std::string(transaction);
+  if (!reason.empty()) fields["reason"] = std::string(reason);
+  Emit("store", std::move(fields));
+}
+
 bool RunEvents::Closed() const {
   std::lock_guard lock(mutex_);
   return closed_;

@@ -41,6 +41,9 @@ class RunEvents final : public platform::PlatformObserver {
   void OnAnalytics(std::string_view service, std::string_view name,
                    const std::vector<platform::AnalyticsParam>& params) override;
   void OnToast(std::string_view text) override;
+  // "store": action, then product, transaction and reason, each only where it applies.
+  void OnStore(std::string_view action, std::string_view product, std::string_view transaction,
+               std::string_view reason) override;
 
   // After End: whatever the app still does while it shuts down is not part of the run.
   bool Closed() const;

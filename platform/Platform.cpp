@@ -37,6 +37,7 @@ Platform::Platform(engine::World& world, Options options)
   maxAdViews_ = std::make_unique<MaxAdViews>(*this, *max_);
   viewer_ = std::make_unique<AdViewer>(*this, c.viewer);
   toast_ = std::make_unique<Toast>(*this);
+  store_ = std::make_unique<BillingService>(*this, c.store, InDataDir(options_.dataDir, "store-ledger.json"));
 
   world_->AddSystem(*this);
   current = this;
@@ -56,6 +57,7 @@ Platform::~Platform() {
     if (options_.simulatedClock) engine::WallClock::SetSource(nullptr);
   }
   // The services go before the scheduler (declared earlier), so none runs with it gone.
+  store_.reset();
   toast_.reset();
   viewer_.reset();
   maxAdViews_.reset();

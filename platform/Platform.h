@@ -1,7 +1,7 @@
 #pragma once
 // The phone's services as local stand-ins, for one run of the app: reachability, the consent
 // library, the analytics client, remote configuration, the two ad networks with their clients,
-// the MAX banners, the ad viewer, toasts, focus and the wall clock. It is a frame system: at the
+// the MAX banners, the ad viewer, toasts, the store (billing), focus and the wall clock. It is a frame system: at the
 // start of every frame it moves its clock to the loop's unscaled time and runs the answers that
 // are due, so latencies are measured in the loop's time and a headless run replays exactly.
 //
@@ -22,6 +22,7 @@
 #include "platform/AdmobClient.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/AppFocus.h"
+#include "platform/BillingService.h"
 #include "platform/ConsentLibrary.h"
 #include "platform/MaxAdViews.h"
 #include "platform/MaxClient.h"
@@ -76,6 +77,8 @@ class Platform : public engine::FrameSystem {
   MaxAdViews& maxAdViews() { return *maxAdViews_; }
   AdViewer& viewer() { return *viewer_; }
   Toast& toast() { return *toast_; }
+  // The billing service; its ledger is "store-ledger.json" in the data folder.
+  BillingService& store() { return *store_; }
   AppFocus& focus() { return focus_; }
 
   // The watcher of ad actions, analytics events and toasts (never null: a silent one by default).
@@ -112,6 +115,7 @@ class Platform : public engine::FrameSystem {
   std::unique_ptr<MaxAdViews> maxAdViews_;
   std::unique_ptr<AdViewer> viewer_;
   std::unique_ptr<Toast> toast_;
+  std::unique_ptr<BillingService> store_;
 };
 
 }  // namespace platform

@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
+#include <set>
 #include <string_view>
+
+#include "platform/StoreProducts.h"
 
 namespace platform {
 namespace {
@@ -210,9 +213,120 @@ bool ReadViewer(Reader& r, const engine::Json& j, PlatformConfig::Viewer& out) {
   return true;
 }
 
+bool IsDecimalText(const std::string& text) {
+  size_t i = 0;
+  size_t whole = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++whole;
+  if (whole == 0) return false;
+  if (i == text.size()) return true;
+  if (text[i] != '.') return false;
+  size_t fraction = 0;
+  for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++fraction;
+  return fraction > 0 && i == text.size();
+}
+
+bool IsCurrencyCode(const std::string& text) {
+  if (text.size() != 3) return false;
+  for (char c : text) {
+    if (c < 'A' || c > 'Z') return false;
+  }
+  return true;
+}
+
+bool ReadStoreProduct(Reader& r, const engine::Json& j, const std::string& path, StoreProductConfig& out) {
+  if (!r.Object(j, path, {"id", "type", "price", "currency", "priceText", "available"})) return false;
+  for (const char* required : {"id", "type", "price"}) {
+    if (!j.contains(required)) return r.Fail(Reader::Quoted(path + "." + required) + " is required");
+  }
+  if (!r.Text(j["id"], path + ".id", out.id)) return false;
+  if (out.id.empty()) return r.Fail(Reader::Quoted(path + ".id") + " must not be empty");
+  std::string type;
+  if (!r.Choice(j["type"], path + ".type", {"consumable", "nonConsumable"}, type)) return false;
+  out.consumable = type == "consumable";
+  if (!j["price"].is_string() || !IsDecimalText(j["price"].get<std::string>())) {
+    return r.Fail(Reader::Quoted(path + ".price") + " must be a decimal price as text, like \"4.99\"");
+  }
+  out.price = j["price"].get<std::string>();
+  if (j.contains("currency")) {
+    if (!j["currency"].is_string() || !IsCurrencyCode(j["currency"].get<std::string>())) {
+      return r.Fail(Reader::Quoted(path + ".currency") + " must be a three-letter ISO currency code, like \"USD\"");
+    }
+    out.currency = j["currency"].get<std::string>();
+  }
+  if (j.contains("priceText")) {
+    if (!r.Text(j["priceText"], path + ".priceText", out.priceText)) return false;
+  } else {
+    out.priceText = out.price + " " + out.currency;
+  }
+  if (j.contains("available") && !r.Bool(j["available"], path + ".available", out.available)) return false;
+  return true;
+}
+
+bool ReadStore(Reader& r, const engine::Json& j, PlatformConfig::Store& out) {
+  if (!r.Object(j, "store", {"initLatency", "init", "initFailure", "initMessage", "products", "purchases", "sheetLatency",
+                             "deferredAfter", "completeDeferredAtStart"})) {
+    return false;
+  }
+  if (j.contains("initLatency") && !r.OptionalLatency(j["initLatency"], "store.initLatency", out.initLatency)) return false;
+  if (j.contains("init") && !r.Choice(j["init"], "store.init", {"ok", "fail"}, out.init)) return false;
+  if (j.contains("initFailure") &&
+      !r.Choice(j["initFailure"], "store.initFailure", {"PurchasingUnavailable", "NoProductsAvailable", "AppNotKnown"},
+                out.initFailure)) {
+    return false;
+  }
+  if (j.contains("initMessage")) {
+    if (j["initMessage"].is_null()) {
+      out.initMessage.reset();
+    } else {
+      if (!j["initMessage"].is_string()) return r.Fail("\"store.initMessage\" must be a string or null");
+      out.initMessage = j["initMessage"].get<std::string>();
+    }
+  }
+  if (j.contains("products")) {
+    const engine::Json& products = j["products"];
+    if (!products.is_array()) return r.Fail("\"store.products\" must be a list of products");
+    out.products.clear();
+    std::set<std::string> ids;
+    for (size_t i = 0; i < products.size(); ++i) {
+      const std::string path = "store.products[" + std::to_string(i) + "]";
+      StoreProductConfig product;
+      if (!ReadStoreProduct(r, products[i], path, product)) return false;
+      // Two listings of one id would make every lookup and purchase of it ambiguous.
+      if (!ids.insert(product.id).second) {
+        return r.Fail(Reader::Quoted(path + ".id") + " repeats the id \"" + product.id + "\"");
+      }
+      out.products.push_back(std::move(product));
+    }
+  }
+  if (j.contains("purchases")) {
+    const engine::Json& purchases = j["purchases"];
+    if (!purchases.is_array()) {
+      return r.Fail("\"store.purchases\" must be a list of \"buy\", \"cancel\", \"decline\", \"defer\" or \"fail\"");
+    }
+    out.purchases.clear();
+    for (size_t i = 0; i < purchases.size(); ++i) {
+      std::string answer;
+      if (!r.Choice(purchases[i], "store.purchases[" + std::to_string(i) + "]",
+                    {"buy", "cancel", "decline", "defer", "fail"}, answer)) {
+        return false;
+      }
+      out.purchases.push_back(answer);
+    }
+  }
+  if (j.contains("sheetLatency") && !r.Latency(j["sheetLatency"], "store.sheetLatency", out.sheetLatency)) return false;
+  if (j.contains("deferredAfter") && !r.OptionalLatency(j["deferredAfter"], "store.deferredAfter", out.deferredAfter)) {
+    return false;
+  }
+  if (j.contains("completeDeferredAtStart") &&
+      !r.Bool(j["completeDeferredAtStart"], "store.completeDeferredAtStart", out.completeDeferredAtStart)) {
+    return false;
+  }
+  return true;
+}
+
 bool Read(Reader& r, const engine::Json& root, PlatformConfig& c) {
   if (!root.is_object()) return r.Fail("the top level must be an object");
-  if (!r.Object(root, "", {"network", "consent", "analytics", "remoteConfig", "ads", "viewer", "clock", "seed"})) {
+  if (!r.Object(root, "", {"network", "consent", "analytics", "remoteConfig", "ads", "viewer", "store", "clock", "seed"})) {
     return false;
   }
   if (root.contains("network")) {
@@ -270,6 +384,7 @@ bool Read(Reader& r, const engine::Json& root, PlatformConfig& c) {
     if (j.contains("max") && !ReadNetwork(r, j["max"], "ads.max", c.max)) return false;
   }
   if (root.contains("viewer") && !ReadViewer(r, root["viewer"], c.viewer)) return false;
+  if (root.contains("store") && !ReadStore(r, root["store"], c.store)) return false;
   if (root.contains("clock")) {
     const engine::Json& j = root["clock"];
     if (!r.Object(j, "clock", {"start"})) return false;
@@ -344,6 +459,33 @@ std::optional<PlatformConfig> ParsePlatformConfig(const std::string& text, std::
   Reader reader(error);
   if (!Read(reader, *root, config)) return std::nullopt;
   return config;
+}
+
+std::vector<StoreProductConfig> DefaultStoreProducts() {
+  namespace ids = StoreProducts;
+  struct Row {
+    std::string_view id;
+    bool consumable;
+    const char* price;
+  };
+  static constexpr Row kRows[] = {
+      {ids::kMegaPack, false, "9.99"},       {ids::kElitePack, false, "4.99"},     {ids::kCoins1000, true, "0.99"},
+      {ids::kCoins3000, true, "2.99"},       {ids::kCoins6000, true, "4.99"},      {ids::kNoAds, false, "2.99"},
+      {ids::kNoAdsPlus, false, "3.99"},      {ids::kStarterToolkit, false, "4.99"}, {ids::kBuilderPack, true, "3.99"},
+      {ids::kPowerUpsPack, true, "1.99"},    {ids::kGemsPack, true, "2.99"},       {ids::kUltimatePack, false, "9.99"},
+      {ids::kStarterLimited, false, "1.99"},
+  };
+  std::vector<StoreProductConfig> products;
+  for (const Row& row : kRows) {
+    StoreProductConfig p;
+    p.id = std::string(row.id);
+    p.consumable = row.consumable;
+    p.price = row.price;
+    p.currency = "USD";
+    p.priceText = std::string("$") + row.price;
+    products.push_back(std::move(p));
+  }
+  return products;
 }
 
 PlatformConfig DefaultPlatformConfig() {

@@ -25,6 +25,19 @@ struct AdNetworkConfig {
   std::string currency = "USD";
 };
 
+// One product the store sells ("store.products" in the file).
+struct StoreProductConfig {
+  std::string id;
+  bool consumable = true;    // "type": "consumable" or "nonConsumable"
+  std::string price;         // decimal text, "4.99"
+  std::string currency = "USD";  // ISO 4217
+  std::string priceText;     // localised, "$4.99" or "4,99 €"; unset in the file: price + " " + currency
+  bool available = true;     // available to purchase
+};
+
+// The game's catalogue at sensible USD prices, so a healthy phone sells everything.
+std::vector<StoreProductConfig> DefaultStoreProducts();
+
 struct PlatformConfig {
   bool online = true;  // network.online
 
@@ -63,6 +76,21 @@ struct PlatformConfig {
     // Outcomes used in order, one per full-screen show of any format, before the formats' own.
     std::vector<std::string> shows;
   } viewer;
+
+  struct Store {
+    std::optional<double> initLatency = 0.5;  // seconds until initialise answers; null: never
+    std::string init = "ok";                  // "ok" or "fail"
+    std::string initFailure = "PurchasingUnavailable";  // or "NoProductsAvailable", "AppNotKnown"
+    std::optional<std::string> initMessage;             // sent with a failure when set
+    std::vector<StoreProductConfig> products = DefaultStoreProducts();
+    // The answers on the purchase sheet, one per sheet in order, then "buy": "buy", "cancel",
+    // "decline", "defer", "fail".
+    std::vector<std::string> purchases;
+    double sheetLatency = 1.0;  // seconds from the sheet opening to its scripted answer (headless)
+    // Seconds from a deferred purchase to its completion; null: left open for this run.
+    std::optional<double> deferredAfter = 5.0;
+    bool completeDeferredAtStart = true;  // a deferred purchase of an earlier launch completes at initialise
+  } store;
 
   // The simulated wall clock's start, ISO-8601 UTC ("2026-12-25T09:00:00Z").
   std::string clockStart = "2026-12-25T09:00:00Z";

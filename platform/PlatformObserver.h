@@ -1,6 +1,6 @@
 #pragma once
 // What the stand-ins tell a watcher (the run command's event stream, tests): every ad action,
-// every analytics event and every toast, at the moment it happens.
+// every analytics event, every toast and every store action, at the moment it happens.
 
 #include <cstdint>
 #include <string>
@@ -26,6 +26,10 @@ class PlatformObserver {
   virtual void OnAnalytics(std::string_view /*service*/, std::string_view /*name*/,
                            const std::vector<AnalyticsParam>& /*params*/) {}
   virtual void OnToast(std::string_view /*text*/) {}
+  // action: initialised, initFailed, sheet, purchased, deferred, failed, confirmed, delivered.
+  // product, transaction and reason are empty where they do not apply.
+  virtual void OnStore(std::string_view /*action*/, std::string_view /*product*/, std::string_view /*transaction*/,
+                       std::string_view /*reason*/) {}
 };
 
 }  // namespace platform
