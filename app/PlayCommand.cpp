@@ -23,6 +23,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/UiInput.h"
 #include "game/app/GameApp.h"
 #include "game/flow/UIManager.h"
@@ -241,6 +242,12 @@ int RunPlay(int argc, char** argv) {
           break;
         }
         case WindowEventType::Key:
+          // While a text field has the focus the keys are typing: only these edit or end it.
+          if (engine::InputField* field = engine::InputField::Focused()) {
+            if (e.key == engine::Key::Backspace) field->Backspace();
+            if (e.key == engine::Key::Enter || e.key == engine::Key::Escape) field->EndEdit();
+            break;
+          }
           if (e.key == engine::Key::Escape) {
             TogglePause();
           } else if (e.key == engine::Key::F) {
@@ -250,6 +257,9 @@ int RunPlay(int argc, char** argv) {
           } else if ((e.key == engine::Key::T || e.key == engine::Key::R) && kDebugKeys) {
             engine::Input::PressKey(e.key);
           }
+          break;
+        case WindowEventType::Text:
+          if (engine::InputField* field = engine::InputField::Focused()) field->Type(e.text);
           break;
         case WindowEventType::Resized: break;
         case WindowEventType::FocusGained: phone.focus().Set(true); break;

@@ -21,6 +21,7 @@ struct KindInfo {
 const KindInfo kKinds[] = {
     {Kind::Click, "click", {"at", "do", "path", "text"}},
     {Kind::Tap, "tap", {"at", "do", "vehicle"}},
+    {Kind::Type, "type", {"at", "do", "path", "text"}},
     {Kind::Focus, "focus", {"at", "do", "gained"}},
     {Kind::Network, "network", {"at", "do", "online"}},
     {Kind::CloseAd, "closeAd", {"at", "do"}},
@@ -78,6 +79,15 @@ class ActionReader {
       case Kind::Tap:
         if (!String(item, "vehicle", a.vehicle)) return false;
         break;
+      case Kind::Type: {
+        if (!String(item, "path", a.path)) return false;
+        // Typing nothing is a real case (a cleared field), so the text may be empty.
+        const auto v = item.find("text");
+        if (v == item.end()) return Fail("type needs \"text\"");
+        if (!v->is_string()) return Fail("\"text\" needs a string");
+        a.text = v->get<std::string>();
+        break;
+      }
       case Kind::Focus:
         if (!Bool(item, "gained", a.flag)) return false;
         break;

@@ -4,6 +4,7 @@
 // 0 or more) and "do":
 //   {"at": 2, "do": "click", "path": "Canvas/Play"}   or "text": "PLAY" (a button's caption)
 //   {"at": 3, "do": "tap", "vehicle": "car_1"}
+//   {"at": 3, "do": "type", "path": "ProfileCanvas/ProfilePanel/Card/NameField", "text": "Ann"}
 //   {"at": 4, "do": "focus", "gained": false}
 //   {"at": 5, "do": "network", "online": false}
 //   {"at": 6, "do": "closeAd"}
@@ -21,14 +22,14 @@ namespace app {
 
 class RunScript {
  public:
-  enum class Kind { Click, Tap, Focus, Network, CloseAd, Clock, Quit };
+  enum class Kind { Click, Tap, Type, Focus, Network, CloseAd, Clock, Quit };
 
   struct Action {
     size_t index = 0;  // position in the file's array
     double at = 0;
     Kind kind = Kind::Quit;
-    std::string path;     // click by object path (empty when by text)
-    std::string text;     // click by caption (empty when by path)
+    std::string path;     // click by object path (empty when by text); type: the field's path
+    std::string text;     // click by caption (empty when by path); type: the text (may be empty)
     std::string vehicle;  // tap
     bool flag = false;    // focus: gained; network: online
     double advance = 0;   // clock: seconds (negative turns the clock back)

@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/Vehicle.h"
 #include "platform/Platform.h"
@@ -52,6 +53,7 @@ void ScriptPlayer::Run(const RunScript::Action& action) {
   switch (action.kind) {
     case RunScript::Kind::Click: Click(action); break;
     case RunScript::Kind::Tap: Tap(action); break;
+    case RunScript::Kind::Type: Type(action); break;
     case RunScript::Kind::Focus: platform_->focus().Set(action.flag); break;
     case RunScript::Kind::Network: platform_->reachability().SetOnline(action.flag); break;
     case RunScript::Kind::CloseAd: platform_->viewer().Close(); break;
@@ -75,6 +77,21 @@ void ScriptPlayer::Click(const RunScript::Action& action) {
     const std::string& what = action.path.empty() ? action.text : action.path;
     engine::LogWarning("run: click \"" + what + "\": nothing to click");
   }
+}
+
+void ScriptPlayer::Type(const RunScript::Action& action) {
+  engine::InputField* field = nullptr;
+  if (engine::GameObject* object = world_->Find(action.path); object && !object->IsDestroyed()) {
+    field = object->GetComponent<engine::InputField>();
+  }
+  // As a person would: a tap focuses the field, the text replaces what was there, Enter ends it.
+  if (field) field->Focus();
+  if (!field || !field->IsFocused()) {
+    engine::LogWarning("run: type \"" + action.path + "\": nothing to type into");
+    return;
+  }
+  field->SetText(action.text);
+  field->EndEdit();
 }
 
 void ScriptPlayer::Tap(const RunScript::Action& action) {

@@ -6,7 +6,8 @@
 //
 // A click or a tap that finds nothing is not a fault of the script (the screen may simply not be
 // there yet): it logs a warning, "run: click \"<path>\": nothing to click" or
-// "run: tap \"<name>\": no such vehicle", and the run goes on.
+// "run: tap \"<name>\": no such vehicle", and the run goes on. A type action that finds no field
+// that reacts logs "run: type \"<path>\": nothing to type into".
 
 #include <vector>
 
@@ -39,6 +40,7 @@ class ScriptPlayer {
   void Run(const RunScript::Action& action);
   void Click(const RunScript::Action& action);
   void Tap(const RunScript::Action& action);
+  void Type(const RunScript::Action& action);
 
   std::vector<RunScript::Action> actions_;
   std::vector<bool> done_;

@@ -21,6 +21,7 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
     case SDLK_SPACE: return Key::Space;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_BACKSPACE: return Key::Backspace;
     default: return std::nullopt;
   }
 }
@@ -140,12 +141,17 @@ void Window::PollEvents(std::vector<WindowEvent>& out) {
         out.push_back(event);
         break;
       case SDL_KEYDOWN:
-        if (e.key.repeat) break;
+        if (e.key.repeat && e.key.keysym.sym != SDLK_BACKSPACE) break;  // held Backspace keeps erasing
         if (auto key = KeyOf(e.key.keysym.sym)) {
           event.type = WindowEventType::Key;
           event.key = *key;
           out.push_back(event);
         }
+        break;
+      case SDL_TEXTINPUT:
+        event.type = WindowEventType::Text;
+        event.text = e.text.text;
+        out.push_back(event);
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

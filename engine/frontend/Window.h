@@ -27,12 +27,14 @@ struct WindowOptions {
 };
 
 // FocusGained / FocusLost: the window got or lost the keyboard focus (the phone's app focus).
-enum class WindowEventType { Quit, Tap, Key, Resized, FocusGained, FocusLost };
+// Text: characters typed, as the keyboard layout makes them (for text fields).
+enum class WindowEventType { Quit, Tap, Key, Resized, FocusGained, FocusLost, Text };
 
 struct WindowEvent {
   WindowEventType type = WindowEventType::Quit;
   glm::vec2 pixel{0.0f};  // Tap: drawable pixels from the top-left corner
   Key key = Key::Escape;  // Key: the key pressed
+  std::string text;       // Text: the characters, UTF-8
 };
 
 class Window {

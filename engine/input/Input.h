@@ -6,7 +6,7 @@
 
 namespace engine {
 
-enum class Key { Escape, F, R, T, Space, Enter };
+enum class Key { Escape, F, R, T, Space, Enter, Backspace };
 
 class Input {
  public:

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
@@ -54,6 +55,9 @@ UiHit UiInput::Raycast(const World& world, const glm::vec2& screenPixel, int scr
 
 bool UiInput::Click(World& world, const glm::vec2& screenPixel, int screenWidth, int screenHeight) {
   const UiHit hit = Raycast(world, screenPixel, screenWidth, screenHeight);
+  // A tap anywhere else ends the edit of a focused field first, so a button pressed right after
+  // typing (a save, a close) sees what was typed.
+  if (InputField* field = InputField::Focused(); field && hit.control != field) field->EndEdit();
   if (hit.control && hit.reacts) hit.control->OnPointerClick(hit.where);
   return hit.object != nullptr;
 }

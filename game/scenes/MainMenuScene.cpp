@@ -18,6 +18,7 @@
 #include "game/menus/LevelButtonGrid.h"
 #include "game/menus/LevelSelector.h"
 #include "game/menus/UI_MainMenu.h"
+#include "game/profile/ProfileScreens.h"
 #include "game/ui/Widgets.h"
 #include "platform/NativeAdHolder.h"
 #include "quillora/Quillora_NativeAdsHandler.h"
@@ -272,6 +273,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
   BuildPlayControls(canvas, selector, levelGrid);
   BuildNativeAdSlot(canvas, menu);
   BuildDailyRewardWindow(canvas, scene, menu);
+  BuildProfileScreens(canvas, scene);
   selector.LoadingScreen = &BuildLoadingScreen(scene);
 }
 
