@@ -15,6 +15,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/gameplay/BoardBuilder.h"
 #include "game/headless/HeadlessGame.h"
+#include "game/race/RaceManager.h"
 #include "game/remote/FirebaseGameLogicRemoteValuesSetup.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/MainMenuScene.h"
@@ -35,6 +36,8 @@ struct GameApp::Parts {
 void GameApp::ResetProcessState() {
   HeadlessGame::ResetProcessState();
   FirebaseGameLogicRemoteValuesSetup::EnableAdsFromLevelNo = 0;
+  // A new app run holds no race in memory until it reads the stored one.
+  RaceManager::ResetProcessState();
 }
 
 GameApp::GameApp(Options options) : parts_(std::make_unique<Parts>()) {

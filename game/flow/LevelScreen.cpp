@@ -15,6 +15,7 @@
 #include "game/gameplay/GamePlayManager.h"
 #include "game/gameplay/PowerUps.h"
 #include "game/gameplay/TrafficMovesText.h"
+#include "game/race/RaceScreens.h"
 #include "game/ui/Widgets.h"
 
 namespace game {
@@ -291,6 +292,7 @@ UIManager& BuildLevelScreen(engine::Scene& scene) {
   BuildResultPanel(canvas);
   BuildPausePanel(canvas, ui, sounds);
   BuildCoinFlight(canvas, ui, coinBar);
+  BuildLevelRace(scene, ui);
   return ui;
 }
 

@@ -21,6 +21,7 @@
 #include "game/gameplay/PowerUps.h"
 #include "game/gameplay/UserData.h"
 #include "game/gameplay/Vehicle.h"
+#include "game/race/RaceManager.h"
 #include "game/remote/FirebaseGameLogicRemoteValuesSetup.h"
 #include "quillora/Quillora.h"
 
@@ -158,6 +159,7 @@ void UIManager::CompleteLevel() {
   if (outcome != LevelOutcome::Playing) return;
   outcome = LevelOutcome::Won;
   levelNum_ = UserData::currentLevelIndex + 1;
+  if (RaceManager::raceStarted && !RaceManager::raceEnded) RaceManager::CompletePlayerLevel();
   if (MultiplayerHandler* m = MultiplayerHandler::instance) {
     m->totalLevels = LevelController::Instance ? LevelController::Instance->maxNumberOfLevels : 70;
     m->currentLevel = levelNum_;

@@ -16,6 +16,16 @@ const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
 int32_t Narrow(int64_t v) { return static_cast<int32_t>(v); }
 
+// A race of no levels would be won at once, one of no minutes ends at once, and an unlock level
+// below 1 offers the race before the first level: a value of 0 or less keeps the current one.
+int32_t PositiveOr(const char* key, int64_t remote, int32_t current) {
+  const int32_t value = Narrow(remote);
+  if (value > 0) return value;
+  engine::LogWarning(std::string("Remote ") + key + " of " + std::to_string(value) + " ignored; keeping " +
+                     std::to_string(current));
+  return current;
+}
+
 }  // namespace
 
 void FirebaseGameLogicRemoteValuesSetup::Start() {
@@ -60,12 +70,14 @@ void FirebaseGameLogicRemoteValuesSetup::fetchRemoteValues() {
   GameConstant::popUpStartLevel = Narrow(rc.GetValue("popUpStartLevel").LongValue());
   GameConstant::ShouldGoToMainMenu = rc.GetValue("ShouldGoToMainMenu").BooleanValue();
   GameConstant::ShowAdOnNothanks = rc.GetValue("ShowAdOnNothanks").BooleanValue();
-  GameConstant::raceLevels = Narrow(rc.GetValue("RaceLevels").LongValue());
-  GameConstant::raceModeUnlockLevel = Narrow(rc.GetValue("RaceModeUnlockLevel").LongValue());
+  GameConstant::raceLevels = PositiveOr("RaceLevels", rc.GetValue("RaceLevels").LongValue(), GameConstant::raceLevels);
+  GameConstant::raceModeUnlockLevel = PositiveOr("RaceModeUnlockLevel", rc.GetValue("RaceModeUnlockLevel").LongValue(),
+                                                 GameConstant::raceModeUnlockLevel);
   GameConstant::HollowcarUnlockat = Narrow(rc.GetValue("HollowcarUnlockat").LongValue());
   GameConstant::UnlockDoubleRoadat = Narrow(rc.GetValue("UnlockDoubleRoadat").LongValue());
   GameConstant::Walkingcharactertut = Narrow(rc.GetValue("Walkingcharactertut").LongValue());
-  GameConstant::raceTimeMinutes = Narrow(rc.GetValue("RaceTimeMinutes").LongValue());
+  GameConstant::raceTimeMinutes =
+      PositiveOr("RaceTimeMinutes", rc.GetValue("RaceTimeMinutes").LongValue(), GameConstant::raceTimeMinutes);
   engine::LogInfo("GoBackAfterLevel: " + std::to_string(GameConstant::GoBackAfterLevel) +
                   ", popUplevelGap: " + std::to_string(GameConstant::popUplevelGap) +
                   ", popUpStartLevel: " + std::to_string(GameConstant::popUpStartLevel) +

@@ -19,6 +19,7 @@
 #include "game/menus/LevelSelector.h"
 #include "game/menus/UI_MainMenu.h"
 #include "game/profile/ProfileScreens.h"
+#include "game/race/RaceScreens.h"
 #include "game/ui/Widgets.h"
 #include "platform/NativeAdHolder.h"
 #include "quillora/Quillora_NativeAdsHandler.h"
@@ -272,6 +273,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
   GameObject& levelGrid = BuildLevelGrid(scene);
   BuildPlayControls(canvas, selector, levelGrid);
   BuildNativeAdSlot(canvas, menu);
+  BuildMainMenuRace(canvas, scene);
   BuildDailyRewardWindow(canvas, scene, menu);
   BuildProfileScreens(canvas, scene);
   selector.LoadingScreen = &BuildLoadingScreen(scene);

@@ -14,6 +14,7 @@
 #include "game/gameplay/PlayerPrefsManager.h"
 #include "game/menus/SceneDecide.h"
 #include "game/menus/SplashSceneController.h"
+#include "game/race/RaceManager.h"
 #include "game/remote/RemoteValueComponents.h"
 #include "quillora/SdkObjects.h"
 
@@ -93,6 +94,7 @@ void BuildLoadingScreen(engine::Scene& scene) {
 void BuildSplashScene(engine::Scene& scene) {
   // Progress is loaded as the scene wakes, before any level scene can open.
   scene.CreateObject("PlayerPrefsManager").AddComponent<PlayerPrefsManager>();
+  RaceManager::AttachToRaceTick();
   // The two effects that outlive their screens (the result panel's coins, the fanfare).
   engine::GameObject& sounds = scene.CreateObject("SoundManager");
   SoundManager& soundManager = sounds.AddComponent<SoundManager>();
