@@ -132,6 +132,8 @@ LevelRun PlayLevel(game::HeadlessGame& headless, int level) {
   const int listener = world.scenes().AddSceneLoadedListener([&sceneLoaded](engine::Scene&) { sceneLoaded = true; });
   headless.OpenLevel(level);
   const double start = world.clock().Time();
+  // Whatever slows the game clock, a level ends on the loop's own time too.
+  const double realStart = world.clock().RealTime();
   const bool loaded = loop.RunUntil(
       [&sceneLoaded] {
         return sceneLoaded && game::GamePlayManager::Instance && game::GamePlayManager::Instance->vehicles;
@@ -152,7 +154,8 @@ LevelRun PlayLevel(game::HeadlessGame& headless, int level) {
     size_t nextTap = 0;
     loop.StepFrame();  // the vehicles start
     auto outcome = game::UIManager::LevelOutcome::Playing;
-    while (world.clock().Time() - start < kLevelTimeLimit) {
+    while (world.clock().Time() - start < kLevelTimeLimit &&
+           world.clock().RealTime() - realStart < kLevelTimeLimit) {
       if (game::UIManager* ui = game::UIManager::Instance; ui && ui->outcome != game::UIManager::LevelOutcome::Playing) {
         outcome = ui->outcome;
         break;

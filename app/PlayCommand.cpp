@@ -20,6 +20,7 @@
 #include "engine/frontend/Window.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
@@ -200,6 +201,7 @@ int RunPlay(int argc, char** argv) {
   engine::World& world = app.world();
   engine::FrameLoop& loop = app.loop();
   platform::Platform& phone = app.platform();
+  phone.device().SetScreen(window->Width(), window->Height());
   // Sound: the game's clips are synthesised when the first frame is on screen, so that start-up
   // is not kept waiting; with no sound device it falls back to a silent driver and the game
   // plays on.
@@ -220,6 +222,7 @@ int RunPlay(int argc, char** argv) {
   std::optional<double> firstFrameMs;
   double firstDrawnMs = 0;
   auto last = Clock::now();
+  auto lastPresented = last;
   bool running = true;
   long frames = 0;
   while (running) {
@@ -261,7 +264,7 @@ int RunPlay(int argc, char** argv) {
         case WindowEventType::Text:
           if (engine::InputField* field = engine::InputField::Focused()) field->Type(e.text);
           break;
-        case WindowEventType::Resized: break;
+        case WindowEventType::Resized: phone.device().SetScreen(width, height); break;
         case WindowEventType::FocusGained: phone.focus().Set(true); break;
         case WindowEventType::FocusLost: phone.focus().Set(false); break;
       }
@@ -285,6 +288,9 @@ int RunPlay(int argc, char** argv) {
       firstDrawnMs = MillisecondsSince(kProcessStart);
     }
     window->Present();
+    const auto presented = Clock::now();
+    if (frames > 0) phone.device().PresentedFrame(std::chrono::duration<double>(presented - lastPresented).count());
+    lastPresented = presented;
     ++frames;
     if (!firstFrameMs) firstFrameMs = MillisecondsSince(kProcessStart);
     if (!audioStarted) {
@@ -293,10 +299,13 @@ int RunPlay(int argc, char** argv) {
     }
     if (world.QuitRequested()) running = false;
     if (o.measure && frames >= kMeasureFrames) running = false;
-    // Without vsync the loop keeps to the display's rate by itself.
-    if (!window->VsyncOn()) {
+    // The frame rate the game asks for, capped by the device's quality tier, paces the frames;
+    // the display's rate is the fastest they go. Without vsync the loop keeps to it by itself.
+    const int rate = engine::RenderSettings::FrameRate();
+    const double budget = rate > 0 ? std::max(frameBudget, 1.0 / rate) : frameBudget;
+    if (!window->VsyncOn() || budget > frameBudget) {
       const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
-      if (spent < frameBudget) std::this_thread::sleep_for(std::chrono::duration<double>(frameBudget - spent));
+      if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
     }
   }
   if (o.measure) {

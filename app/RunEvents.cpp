@@ -68,6 +68,14 @@ void RunEvents::OnStore(std::string_view action, std::string_view product, std::
   Emit("store", std::move(fields));
 }
 
+void RunEvents::OnService(std::string_view service, std::string_view action, std::string_view detail) {
+  OrderedJson fields;
+  fields["service"] = std::string(service);
+  fields["action"] = std::string(action);
+  if (!detail.empty()) fields["detail"] = std::string(detail);
+  Emit("service", std::move(fields));
+}
+
 bool RunEvents::Closed() const {
   std::lock_guard lock(mutex_);
   return closed_;

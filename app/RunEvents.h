@@ -44,6 +44,8 @@ class RunEvents final : public platform::PlatformObserver {
   // "store": action, then product, transaction and reason, each only where it applies.
   void OnStore(std::string_view action, std::string_view product, std::string_view transaction,
                std::string_view reason) override;
+  // "service": service ("review", "update", "notification"), action, then detail where there is one.
+  void OnService(std::string_view service, std::string_view action, std::string_view detail) override;
 
   // After End: whatever the app still does while it shuts down is not part of the run.
   bool Closed() const;

@@ -96,6 +96,7 @@ void BillingService::Initialise(std::vector<ProductRegistration> products, Billi
         p.priceText = listed.priceText;
         p.price = listed.price;
         p.currency = listed.currency;
+        p.title = listed.title;
         p.availableToPurchase = listed.available;
         // The store's listing decides how a purchase is settled; an app that thinks otherwise
         // would wait for a consumable to come back that the store keeps as owned, or the reverse.

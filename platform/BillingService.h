@@ -58,6 +58,7 @@ struct StoreProduct {
   std::string priceText;  // localised: "$4.99", "4,99 €"
   std::string price;      // decimal text: "4.99"
   std::string currency;   // ISO 4217: "USD"
+  std::string title;      // localised name, as the store shows it: "No Ads"
   bool availableToPurchase = true;
 };
 

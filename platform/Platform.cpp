@@ -28,6 +28,9 @@ Platform::Platform(engine::World& world, Options options)
   reachability_.SetOnline(c.online);
   consent_ = std::make_unique<ConsentLibrary>(*this, c.consent);
   analytics_ = std::make_unique<AnalyticsClient>(*this, "firebase", c.analytics, InDataDir(options_.dataDir, "analytics.jsonl"));
+  byteBrew_ = std::make_unique<ByteBrewClient>(*this, c.bridges.byteBrew, InDataDir(options_.dataDir, "bytebrew.jsonl"));
+  attribution_ =
+      std::make_unique<AttributionClient>(*this, c.bridges.attribution, InDataDir(options_.dataDir, "attribution.jsonl"));
   remoteConfig_ =
       std::make_unique<RemoteConfigClient>(*this, c.remoteConfig, InDataDir(options_.dataDir, "remote-config.json"));
   admobNetwork_ = std::make_unique<AdNetwork>(*this, "AdMob", c.admob);
@@ -38,6 +41,11 @@ Platform::Platform(engine::World& world, Options options)
   viewer_ = std::make_unique<AdViewer>(*this, c.viewer);
   toast_ = std::make_unique<Toast>(*this);
   store_ = std::make_unique<BillingService>(*this, c.store, InDataDir(options_.dataDir, "store-ledger.json"));
+  device_ = std::make_unique<DeviceInfo>(world, c.device, [this] { return Now(); });
+  review_ = std::make_unique<ReviewSheet>(*this, c.appServices.review);
+  appUpdate_ = std::make_unique<AppUpdateService>(*this, c.appServices.appUpdate);
+  notifications_ = std::make_unique<NotificationScheduler>(*this, c.appServices.notifications,
+                                                           InDataDir(options_.dataDir, "notifications.json"));
 
   world_->AddSystem(*this);
   current = this;

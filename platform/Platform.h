@@ -22,14 +22,20 @@
 #include "platform/AdmobClient.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/AppFocus.h"
+#include "platform/AppUpdateService.h"
+#include "platform/AttributionClient.h"
 #include "platform/BillingService.h"
+#include "platform/ByteBrewClient.h"
 #include "platform/ConsentLibrary.h"
+#include "platform/DeviceInfo.h"
 #include "platform/MaxAdViews.h"
+#include "platform/NotificationScheduler.h"
 #include "platform/MaxClient.h"
 #include "platform/PlatformConfig.h"
 #include "platform/PlatformObserver.h"
 #include "platform/Reachability.h"
 #include "platform/RemoteConfigClient.h"
+#include "platform/ReviewSheet.h"
 #include "platform/Scheduler.h"
 #include "platform/Toast.h"
 
@@ -79,6 +85,15 @@ class Platform : public engine::FrameSystem {
   Toast& toast() { return *toast_; }
   // The billing service; its ledger is "store-ledger.json" in the data folder.
   BillingService& store() { return *store_; }
+  // The second analytics service (bytebrew.jsonl) and the attribution service (attribution.jsonl).
+  ByteBrewClient& byteBrew() { return *byteBrew_; }
+  AttributionClient& attribution() { return *attribution_; }
+  // The device's memory, frame time, battery and low-memory warning (the machine's, or the file's).
+  DeviceInfo& device() { return *device_; }
+  // The in-app review sheet, the in-app update service and local notifications (notifications.json).
+  ReviewSheet& review() { return *review_; }
+  AppUpdateService& appUpdate() { return *appUpdate_; }
+  NotificationScheduler& notifications() { return *notifications_; }
   AppFocus& focus() { return focus_; }
 
   // The watcher of ad actions, analytics events and toasts (never null: a silent one by default).
@@ -116,6 +131,12 @@ class Platform : public engine::FrameSystem {
   std::unique_ptr<AdViewer> viewer_;
   std::unique_ptr<Toast> toast_;
   std::unique_ptr<BillingService> store_;
+  std::unique_ptr<ByteBrewClient> byteBrew_;
+  std::unique_ptr<AttributionClient> attribution_;
+  std::unique_ptr<DeviceInfo> device_;
+  std::unique_ptr<ReviewSheet> review_;
+  std::unique_ptr<AppUpdateService> appUpdate_;
+  std::unique_ptr<NotificationScheduler> notifications_;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <limits>
 #include <set>
 #include <string_view>
+#include <utility>
 
 #include "platform/StoreProducts.h"
 
@@ -233,8 +234,26 @@ bool IsCurrencyCode(const std::string& text) {
   return true;
 }
 
+// The name a product of the game's catalogue goes by; any other product is called by its id.
+std::string DefaultStoreTitle(const std::string& id) {
+  namespace ids = StoreProducts;
+  static constexpr std::pair<std::string_view, const char*> kTitles[] = {
+      {ids::kMegaPack, "Mega Pack"},          {ids::kElitePack, "Elite Pack"},
+      {ids::kCoins1000, "1000 Coins"},        {ids::kCoins3000, "3000 Coins"},
+      {ids::kCoins6000, "6000 Coins"},        {ids::kNoAds, "No Ads"},
+      {ids::kNoAdsPlus, "No Ads Plus"},       {ids::kStarterToolkit, "Starter Toolkit"},
+      {ids::kBuilderPack, "Builder Pack"},    {ids::kPowerUpsPack, "Power-Ups Pack"},
+      {ids::kGemsPack, "Gems Pack"},          {ids::kUltimatePack, "Ultimate Pack"},
+      {ids::kStarterLimited, "Starter Toolkit (Limited Time)"},
+  };
+  for (const auto& [productId, title] : kTitles) {
+    if (productId == id) return title;
+  }
+  return id;
+}
+
 bool ReadStoreProduct(Reader& r, const engine::Json& j, const std::string& path, StoreProductConfig& out) {
-  if (!r.Object(j, path, {"id", "type", "price", "currency", "priceText", "available"})) return false;
+  if (!r.Object(j, path, {"id", "type", "price", "currency", "priceText", "available", "title"})) return false;
   for (const char* required : {"id", "type", "price"}) {
     if (!j.contains(required)) return r.Fail(Reader::Quoted(path + "." + required) + " is required");
   }
@@ -259,6 +278,11 @@ bool ReadStoreProduct(Reader& r, const engine::Json& j, const std::string& path,
     out.priceText = out.price + " " + out.currency;
   }
   if (j.contains("available") && !r.Bool(j["available"], path + ".available", out.available)) return false;
+  if (j.contains("title")) {
+    if (!r.Text(j["title"], path + ".title", out.title)) return false;
+  } else {
+    out.title = DefaultStoreTitle(out.id);
+  }
   return true;
 }
 
@@ -326,7 +350,8 @@ bool ReadStore(Reader& r, const engine::Json& j, PlatformConfig::Store& out) {
 
 bool Read(Reader& r, const engine::Json& root, PlatformConfig& c) {
   if (!root.is_object()) return r.Fail("the top level must be an object");
-  if (!r.Object(root, "", {"network", "consent", "analytics", "remoteConfig", "ads", "viewer", "store", "clock", "seed"})) {
+  if (!r.Object(root, "", {"network", "consent", "analytics", "remoteConfig", "ads", "viewer", "store", "clock", "seed",
+                             "byteBrew", "attribution", "device", "review", "appUpdate", "notifications", "screen"})) {
     return false;
   }
   if (root.contains("network")) {
@@ -397,6 +422,9 @@ bool Read(Reader& r, const engine::Json& root, PlatformConfig& c) {
       c.clockStartEpoch = *epoch;
     }
   }
+  if (std::string reason; !ParseBridgesConfig(root, c.bridges, &reason)) return r.Fail(reason);
+  if (std::string reason; !ParseDeviceConfig(root, c.device, &reason)) return r.Fail(reason);
+  if (std::string reason; !ParseAppServicesConfig(root, c.appServices, &reason)) return r.Fail(reason);
   if (root.contains("seed")) {
     const engine::Json& j = root["seed"];
     const bool fits = (j.is_number_unsigned() && j.get<uint64_t>() <= std::numeric_limits<uint32_t>::max()) ||
@@ -483,6 +511,7 @@ std::vector<StoreProductConfig> DefaultStoreProducts() {
     p.price = row.price;
     p.currency = "USD";
     p.priceText = std::string("$") + row.price;
+    p.title = DefaultStoreTitle(p.id);
     products.push_back(std::move(p));
   }
   return products;

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "engine/json/Json.h"
+#include "platform/BridgesConfig.h"
+#include "platform/AppServicesConfig.h"
+#include "platform/DeviceConfig.h"
 
 namespace platform {
 
@@ -33,6 +36,7 @@ struct StoreProductConfig {
   std::string currency = "USD";  // ISO 4217
   std::string priceText;     // localised, "$4.99" or "4,99 €"; unset in the file: price + " " + currency
   bool available = true;     // available to purchase
+  std::string title;         // the localised name; unset in the file: the catalogue's name, else the id
 };
 
 // The game's catalogue at sensible USD prices, so a healthy phone sells everything.
@@ -98,6 +102,9 @@ struct PlatformConfig {
   // clockStart, so a PlatformConfig built in code starts where its text says.
   int64_t clockStartEpoch = 1798189200;
   uint32_t seed = 1;
+  BridgesConfig bridges;  // "byteBrew" and "attribution" (platform/BridgesConfig.h)
+  DeviceConfig device;    // "device": memory, frame rate, battery (platform/DeviceConfig.h)
+  AppServicesConfig appServices;  // "review", "appUpdate", "notifications", "screen" (platform/AppServicesConfig.h)
 };
 
 // Parses a platform file's text. nullopt with a one-line reason (naming the key) on any fault:

@@ -30,6 +30,9 @@ class PlatformObserver {
   // product, transaction and reason are empty where they do not apply.
   virtual void OnStore(std::string_view /*action*/, std::string_view /*product*/, std::string_view /*transaction*/,
                        std::string_view /*reason*/) {}
+  // The app services: service "review", "update" or "notification", its action, and a detail
+  // (an error code, an id and fire time) or empty.
+  virtual void OnService(std::string_view /*service*/, std::string_view /*action*/, std::string_view /*detail*/) {}
 };
 
 }  // namespace platform

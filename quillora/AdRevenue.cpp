@@ -8,7 +8,9 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "platform/Platform.h"
+#include "quillora/ByteBrewHelper.h"
 #include "quillora/FirebaseManager.h"
+#include "quillora/Quillora_AppsFlyer.h"
 #include "quillora/SdkLog.h"
 
 namespace quillora {
@@ -120,16 +122,23 @@ void AdRevenue::pushBufferData(bool enableAppsflyer, bool enableByteBrew) {
                     ", Ad Format: " + std::string(FirebaseManager::Name(r.AdFormat)) +
                     ", Placeholder: " + std::string(PlaceholderName(r.PlaceholderName)));
     if (r.AdmobData && !r.MaxAdData) {
-      // Attribution bridge (when enableAppsflyer): AdMob revenue with the record's format;
-      // ByteBrew bridge (when enableByteBrew): status, format, placeholder, sub-placeholder and
-      // data. Neither bridge exists yet.
-      (void)enableAppsflyer;
-      (void)enableByteBrew;
+      if (enableAppsflyer) Quillora_AppsFlyer::Instance().trackAdmobRevenue(*r.AdmobData, r.AdFormat);
+      if (enableByteBrew) {
+        if (ByteBrewHelper* bb = ByteBrewHelper::Instance()) {
+          bb->logAdmobData(r.AdStatus, r.AdFormat, std::string(PlaceholderName(r.PlaceholderName)), r.SubPlaceholder,
+                           r.AdmobData);
+        }
+      }
       SdkLog("Buffer Entry Admob Done");
     } else if (r.MaxAdData && !r.AdmobData) {
       SdkLog("Buffer Entry Max Done");
-      // Attribution bridge (enableAppsflyer): MAX revenue; ByteBrew bridge (enableByteBrew): MAX
-      // record. Neither bridge exists yet.
+      if (enableAppsflyer) Quillora_AppsFlyer::Instance().trackMaxRevenue(*r.MaxAdData, r.AdFormat);
+      if (enableByteBrew) {
+        if (ByteBrewHelper* bb = ByteBrewHelper::Instance()) {
+          bb->logMaxAdData(r.AdStatus, r.AdFormat, std::string(PlaceholderName(r.PlaceholderName)), r.SubPlaceholder,
+                           r.MaxAdData);
+        }
+      }
     }
     // A record with both kinds of data or neither is skipped.
   }

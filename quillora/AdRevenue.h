@@ -31,7 +31,7 @@ class AdRevenue {
   void LogTcpaFirebaseAdRevenueEvent(double previousAdsLTV, double currentAdsLTV, const std::string& format);
 
   void setBufferDataObjs(const AdData& obj);
-  // Replays the buffer to the bridges that are on (none exists yet: each forward is skipped), then
+  // Replays the buffer to the bridges that are on (a missing ByteBrew bridge is skipped), then
   // empties it.
   void pushBufferData(bool enableAppsflyer, bool enableByteBrew);
   const std::vector<AdData>& Buffer() const { return adDataList; }

@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "quillora/FirebaseManager.h"
 #include "quillora/Quillora.h"
+#include "quillora/Quillora_AppsFlyer.h"
 #include "quillora/SdkLog.h"
 #include "quillora/SdkSettings.h"
 
@@ -188,12 +189,13 @@ void AdmobBanners::Subscribe(const std::shared_ptr<platform::AdmobBannerView>& v
   view->OnAdPaid = [onMain, big](const platform::AdValue& value) {
     onMain([big, value] {
       const std::string amount = AmountText(value.valueMicros);
-      // The attribution bridge's AdMob revenue tracking comes with that bridge.
       if (big) {
+        Quillora_AppsFlyer::Instance().trackAdmobRevenue(value, FM::AdFormats::MedRect);
         SdkLog("onBigBannerAdPaid " + amount + " " + value.currencyCode);
         Report(FM::AdStatus::AdPaid, true, value);
       } else {
         SdkLog("onBannerAdPaid " + amount + " " + value.currencyCode);
+        Quillora_AppsFlyer::Instance().trackAdmobRevenue(value, FM::AdFormats::Banner);
         Report(FM::AdStatus::AdPaid, false, value);
         SdkLog("BannerHandleAdLoaded event received Network: AB");
       }

@@ -10,6 +10,7 @@
 #include "quillora/BackOff.h"
 #include "quillora/FirebaseManager.h"
 #include "quillora/Quillora.h"
+#include "quillora/Quillora_AppsFlyer.h"
 #include "quillora/SdkLog.h"
 
 namespace quillora {
@@ -150,10 +151,10 @@ void AdmobRVInter::AttachHandlers(platform::AdmobRewardedInterstitialAd& ad) {
   };
   ad.OnAdPaid = [onMain](const platform::AdValue& value) {
     onMain([value](AdmobRVInter&) {
-      // Whole currency units, the remainder dropped. The attribution bridge's revenue tracking
-      // comes with that bridge.
+      // Whole currency units, the remainder dropped.
       SdkLog("Rewarded interstitial ad paid " + std::to_string(value.valueMicros / 1000000) + " " + value.currencyCode +
              ".");
+      Quillora_AppsFlyer::Instance().trackAdmobRevenue(value, FM::AdFormats::RewardedInterestitial);
       Report(FM::AdStatus::AdPaid, value);
     });
   };

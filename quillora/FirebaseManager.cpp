@@ -1,10 +1,11 @@
 // The analytics manager's events: progression, ad, power-up and plain events, the ready gate and
 // the poor-quality stop, the threshold document, and the names the analytics side receives.
 //
-// The ByteBrew and attribution bridges are not part of the SDK yet: where an operation forwards to
-// them, the forward is skipped (marked where it goes).
+// The same happenings are forwarded to the ByteBrew bridge when it exists and to the attribution
+// bridge (level achieved), each of which decides for itself whether it is on.
 
 #include <array>
+#include <charconv>
 #include <exception>
 #include <memory>
 #include <string>
@@ -13,10 +14,13 @@
 
 #include "engine/json/Json.h"
 #include "engine/log/Log.h"
+#include "platform/BillingService.h"
 #include "platform/Platform.h"
 #include "quillora/AdRevenue.h"
+#include "quillora/ByteBrewHelper.h"
 #include "quillora/FirebaseManager.h"
 #include "quillora/Quillora.h"
+#include "quillora/Quillora_AppsFlyer.h"
 #include "quillora/SdkLog.h"
 #include "quillora/SdkSettings.h"
 
@@ -142,7 +146,7 @@ bool FirebaseManager::isQualityPoorAndStopSDK() const {
 void FirebaseManager::logEvent(const std::string& eventName) {
   Guarded(
       [&] {
-        // ByteBrew bridge: forward the event name (no bridge yet).
+        if (ByteBrewHelper* bb = ByteBrewHelper::Instance()) bb->logEvent(eventName);
         platform::AnalyticsClient* client = ReadyClient(_FirebaseOkToUse);
         if (!client) {
           log(kNotReady);
@@ -161,7 +165,9 @@ void FirebaseManager::logEventWithIntValueParameter(const std::string& eventName
   if (isQualityPoorAndStopSDK()) return;
   Guarded(
       [&] {
-        // ByteBrew bridge: custom event with the parameter as decimal text (no bridge yet).
+        if (ByteBrewHelper* bb = ByteBrewHelper::Instance()) {
+          bb->logCustomEvent(eventName, parameterName, std::to_string(value));
+        }
         platform::AnalyticsClient* client = ReadyClient(_FirebaseOkToUse);
         if (!client) {
           log(kNotReady);
@@ -186,7 +192,7 @@ void FirebaseManager::LogEventWithStringValueParameter(const std::string& eventN
   if (isQualityPoorAndStopSDK()) return;
   Guarded(
       [&] {
-        // ByteBrew bridge: custom event with the parameter (no bridge yet).
+        if (ByteBrewHelper* bb = ByteBrewHelper::Instance()) bb->logCustomEvent(eventName, parameterName, value);
         platform::AnalyticsClient* client = ReadyClient(_FirebaseOkToUse);
         if (!client) {
           log(kNotReady);
@@ -220,8 +226,8 @@ void FirebaseManager::logLevelProgression(LevelStatus status, LevelType type, in
         currentLevelNumber = levelNumber;
         currentLevelStatus = statusName;
         currentLevelType = typeName;
-        // Attribution bridge: level achieved (status, type, number); ByteBrew bridge: all four
-        // values (no bridges yet).
+        Quillora_AppsFlyer::Instance().logAppsFlyerLevelAchieved(status, type, levelNumber);
+        if (ByteBrewHelper* bb = ByteBrewHelper::Instance()) bb->logLevelProgression(status, type, levelNumber, reason);
         platform::AnalyticsClient* client = ReadyClient(_FirebaseOkToUse);
         if (!client) {
           log("Firebase has issues cannot log Event, Cannot Log Progression Event to Firebase.");
@@ -244,7 +250,7 @@ void FirebaseManager::logPowerUpUsage(PowerUpNames standardName, const std::stri
   if (isQualityPoorAndStopSDK()) return;
   Guarded(
       [&] {
-        // ByteBrew bridge: both names (no bridge yet).
+        if (ByteBrewHelper* bb = ByteBrewHelper::Instance()) bb->logPowerUpUsage(standardName, gameName);
         if (!CustomLogsEnabled()) {
           engine::LogInfo("Firebase Custom Logs are disabled. No custom event will be logged.");
           return;
@@ -261,6 +267,30 @@ void FirebaseManager::logPowerUpUsage(PowerUpNames standardName, const std::stri
       [&](const std::string& e) { log("Exception while logging PowerUp usage: " + e); });
 }
 
+void FirebaseManager::logPurchaseData(const platform::StoreProduct& product) {
+  if (isQualityPoorAndStopSDK()) return;
+  Guarded(
+      [&] {
+        if (ByteBrewHelper* bb = ByteBrewHelper::Instance()) bb->logPurchaseData(product);
+        platform::AnalyticsClient* client = ReadyClient(_FirebaseOkToUse);
+        if (!client) {
+          log("Firebase has issues, cannot log purchase event.");
+          return;
+        }
+        double price = 0.0;
+        const char* first = product.price.data();
+        std::from_chars(first, first + product.price.size(), price);
+        const Quillora* q = Quillora::Instance();
+        const Placeholders placement = q ? q->Placeholder_inAppPurchase : Placeholders::Default;
+        client->LogEvent("InAppPurchased",
+                         Params{Integer("LevelNo", currentLevelNumber),
+                                Text("Placeholder", std::string(PlaceholderName(placement))), Floating("Price", price),
+                                Text("Title", product.title), Text("Currency", product.currency),
+                                Text("CurrentDay", CurrentDay())});
+      },
+      [&](const std::string& e) { log("Exception while logging purchase data: " + e); });
+}
+
 // --- ad events ------------------------------------------------------------------------------
 
 void FirebaseManager::logAdmobData(AdStatus status, AdFormats format, Placeholders placeholder,
@@ -270,7 +300,9 @@ void FirebaseManager::logAdmobData(AdStatus status, AdFormats format, Placeholde
   const std::string statusName(Name(status));
   Guarded(
       [&] {
-        // ByteBrew bridge: the AdMob record, placeholder by name (no bridge yet).
+        if (ByteBrewHelper* bb = ByteBrewHelper::Instance()) {
+          bb->logAdmobData(status, format, std::string(PlaceholderName(placeholder)), subPlaceholder, admobData);
+        }
         if (!CustomLogsEnabled()) {
           engine::LogInfo("Firebase Custom Logs are Disabled. No Custom event will be logged.");
           return;
@@ -316,7 +348,9 @@ void FirebaseManager::logMaxAdData(AdStatus status, AdFormats format, Placeholde
   if (isQualityPoorAndStopSDK()) return;
   Guarded(
       [&] {
-        // ByteBrew bridge: the MAX record (no bridge yet).
+        if (ByteBrewHelper* bb = ByteBrewHelper::Instance()) {
+          bb->logMaxAdData(status, format, std::string(PlaceholderName(placeholder)), subPlaceholder, maxAdData);
+        }
         if (!CustomLogsEnabled()) {
           engine::LogInfo("Firebase Custom Logs are Disabled. No Custom event will be logged.");
           return;

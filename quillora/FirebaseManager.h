@@ -22,6 +22,10 @@
 #include "platform/MaxClient.h"
 #include "quillora/Placeholders.h"
 
+namespace platform {
+struct StoreProduct;
+}  // namespace platform
+
 namespace quillora {
 
 class FirebaseManager {
@@ -77,6 +81,8 @@ class FirebaseManager {
                                         const std::string& value);
   void logLevelProgression(LevelStatus status, LevelType type, int32_t levelNumber, LevelFailReason reason);
   void logPowerUpUsage(PowerUpNames standardName, const std::string& gameName);
+  // "InAppPurchased" for a granted store purchase, under the facade's in-app purchase placement.
+  void logPurchaseData(const platform::StoreProduct& product);
   void logAdmobData(AdStatus status, AdFormats format, Placeholders placeholder, const std::string& subPlaceholder,
                     const std::optional<platform::AdValue>& admobData);
   void logMaxAdData(AdStatus status, AdFormats format, Placeholders placeholder, const std::string& subPlaceholder,

@@ -13,6 +13,7 @@
 #include "quillora/FirebaseManager.h"
 #include "quillora/PlaceholderReader.h"
 #include "quillora/Quillora.h"
+#include "quillora/Quillora_AppsFlyer.h"
 #include "quillora/SdkLog.h"
 
 namespace quillora {
@@ -258,7 +259,7 @@ void InterestitialsManager::AttachAdmobHandlers(platform::AdmobInterstitialAd& a
         q->AdShowingAtTheMoment = true;
       }
       ReportAdmob(FM::AdStatus::AdPaid, value);
-      // The attribution bridge's revenue tracking comes with that bridge.
+      Quillora_AppsFlyer::Instance().trackAdmobRevenue(value, FM::AdFormats::Interestitial);
     });
   };
 }
@@ -370,7 +371,7 @@ void InterestitialsManager::RegisterMaxHandlers() {
         facade->AdShowingAtTheMoment = true;
       }
       ReportMax(FM::AdStatus::AdPaid, info);
-      // The attribution bridge's revenue tracking comes with that bridge.
+      Quillora_AppsFlyer::Instance().trackMaxRevenue(info, FM::AdFormats::Interestitial);
     });
   };
   SdkLog("Max Callbacks Added.");

@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "quillora/FirebaseManager.h"
 #include "quillora/Quillora.h"
+#include "quillora/Quillora_AppsFlyer.h"
 #include "quillora/SdkLog.h"
 
 namespace quillora {
@@ -167,7 +168,7 @@ void MaxBanners::Subscribe(bool big) {
         fm.logAdImpression(info);
         Report(FM::AdStatus::AdPaid, big, info);
       }
-      // The attribution bridge's MAX revenue tracking comes with that bridge.
+      Quillora_AppsFlyer::Instance().trackMaxRevenue(info, big ? FM::AdFormats::MedRect : FM::AdFormats::Banner);
     });
   };
 }

@@ -16,6 +16,7 @@
 #include "quillora/InterestitialsManager.h"
 #include "quillora/PlaceholderReader.h"
 #include "quillora/Quillora.h"
+#include "quillora/Quillora_AppsFlyer.h"
 #include "quillora/RVManager.h"
 #include "quillora/SdkLog.h"
 #include "quillora/SdkSettings.h"
@@ -193,8 +194,8 @@ void OpenAdsManager::InitMaxSDK() {
   };
   // What the consent library answered, not a blanket yes.
   max.SetHasUserConsent(p->consent().CanRequestAds());
-  // The user id is the attribution client's device id; there is no attribution client yet.
-  Log("Exception while setting MAX User ID Attribution client is not available");
+  // The user id is the attribution client's id of this install.
+  max.SetUserId(p->attribution().GetAppsFlyerId());
   max.InitializeSdk();
   Log("Call sent to Init MAX SDKs.");
 }
@@ -500,7 +501,7 @@ void OpenAdsManager::RegisterMaxAppOpenHandlers() {
         data.MaxAdData = info;
         AdRevenue::Current().setBufferDataObjs(data);
       } else {
-        // The attribution bridge's revenue tracking comes with that bridge.
+        Quillora_AppsFlyer::Instance().trackMaxRevenue(info, FM::AdFormats::OpenAd);
         fm.logMaxAdData(FM::AdStatus::AdPaid, FM::AdFormats::OpenAd, placeholder, "OpenAd", info);
       }
     });
@@ -564,6 +565,7 @@ void OpenAdsManager::AttachAdmobHandlers(platform::AdmobAppOpenAd& ad) {
         data.AdmobData = value;
         AdRevenue::Current().setBufferDataObjs(data);
       } else {
+        Quillora_AppsFlyer::Instance().trackAdmobRevenue(value, FM::AdFormats::OpenAd);
         FM::Instance().logAdmobData(FM::AdStatus::AdPaid, FM::AdFormats::OpenAd, placeholder, "OpenAd", value);
       }
     });

@@ -13,8 +13,12 @@
 #include "platform/Platform.h"
 #include "quillora/AdRevenue.h"
 #include "quillora/AdmobRVInter.h"
+#include "quillora/ByteBrewHelper.h"
+#include "quillora/GooglePlayReviewManager.h"
+#include "quillora/InAppPurchaser.h"
 #include "quillora/OpenAdsManager.h"
 #include "quillora/PlaceholderReader.h"
+#include "quillora/Quillora_AppsFlyer.h"
 #include "quillora/InterestitialsManager.h"
 #include "quillora/RVManager.h"
 #include "quillora/SdkLog.h"
@@ -227,8 +231,8 @@ void Quillora::Update() {
   // Continuations of the analytics client (any thread) run here, on the main thread.
   FirebaseManager::Instance().RunMainThreadWork();
   if (flg_openGoogleReviewDialog) {
-    // The platform review sheet is not built yet: nothing to open.
     flg_openGoogleReviewDialog = false;
+    if (GooglePlayReviewManager* review = GooglePlayReviewManager::Instance()) review->ShowRateUsDialog();
   }
   AdRevenue::Current().Pump();
 }
@@ -249,10 +253,17 @@ void Quillora::initAdsSDKs() {
     // nothing here.
     log("QC Started");
   }
-  // The review flow's preload and the app-update check are Android services not built yet.
+  const bool poorStop = FirebaseManager::Instance().isQualityPoorAndStopSDK();
+  if (!poorStop) {
+    if (GooglePlayReviewManager* review = GooglePlayReviewManager::Instance()) review->loadData();
+  }
   runOnce = true;
   logEventWithStringValueParameter("SDKInfo", "Version", sdkVersion);
-  if (!s.EnableForceUpdate) log("App Update is Disabled.");
+  if (!s.EnableForceUpdate) {
+    log("App Update is Disabled.");
+  } else if (!poorStop) {
+    startCheckingForAnUpdate();
+  }
   AdsSDKInitialized = true;
   SDKInitCallSent = true;
   if (EnableBannerOnInit || bannerCalledBeforeInit) {
@@ -286,13 +297,18 @@ bool Quillora::checkForNoInternetDialog() {
     logNoInternetOnceOnly = false;
     logEvent("NoInternetConnection");
   }
-  // The dialog itself comes with the connectivity work; until its object exists the gate lets
-  // the show call go on as when the dialog is switched off.
+  // Without a dialog object (a scene that has none) the gate lets the show call go on, as when
+  // the dialog is switched off.
   if (SdkSettings::Current().EnableNoInternetCheck && engine::PlayerPrefs::GetInt("OneInappPurchased", 0) == 0 &&
       NoInternetDialog) {
-    NoInternetDialog->SetActive(true);
     engine::Clock& clock = world().clock();
+    // Never faster than the game already runs: a level paused behind the dialog stays paused. A
+    // second check while the dialog is up keeps the scale it found the first time.
+    const bool alreadySlowed = NoInternetDialog->ActiveSelf() && clock.TimeScale() == scaleSetByNoInternet_;
+    if (!alreadySlowed) scaleBeforeNoInternet_ = clock.TimeScale();
+    NoInternetDialog->SetActive(true);
     clock.SetTimeScale(std::min(clock.TimeScale(), 0.1f));
+    scaleSetByNoInternet_ = clock.TimeScale();
     return false;
   }
   log("Internet Dilaog is Disabled, or  user has done an inapp purchase.");
@@ -313,8 +329,11 @@ void Quillora::setMainmenuScene(const std::string& place) {
   }
   SceneSwitchasyncOperation->allowSceneActivation = true;
   log("Call sent to Show MainMenu from " + place);
-  // In-app purchases come with the shop: there is no purchase component in the start scene yet.
-  log("InApp Purchase Prefab Not Founds in Splash Scene. InApps WIll Not Work");
+  if (InAppPurchaser* purchaser = InAppPurchaser::instance) {
+    purchaser->LoadInApps();
+  } else {
+    log("InApp Purchase Prefab Not Founds in Splash Scene. InApps WIll Not Work");
+  }
   EnableByteBrewAndAppsFlyer();
 }
 
@@ -496,8 +515,6 @@ void Quillora::enabelRVInterAds() {
   if (RVInterObj) RVInterObj->SetActive(true);
 }
 
-bool Quillora::ShowRateUsDialog(int32_t /*levelNumber*/) { return false; }
-
 // --- analytics forwards -------------------------------------------------------------------
 
 void Quillora::logEvent(const std::string& eventName) { FirebaseManager::Instance().logEvent(eventName); }
@@ -522,11 +539,40 @@ void Quillora::logPowerUpUsage(FirebaseManager::PowerUpNames standardName, const
 }
 
 void Quillora::EnableByteBrewAndAppsFlyer() {
-  // The ByteBrew and attribution bridges are not built yet: their objects stay off, and the
-  // buffered records are replayed to the bridges that exist (none).
-  if (ByteBrewHelperObj && EnableByteBrew) ByteBrewHelperObj->SetActive(true);
-  if (AppsFlyerObj && EnableAppsflyer) AppsFlyerObj->SetActive(true);
+  log(std::string("ByteBrew Enabled: ") + TrueFalse(EnableByteBrew) + " AppsFlyer Enabled: " + TrueFalse(EnableAppsflyer));
+  // A bridge object that is already active was started by something else: it counts as disabled.
+  if (EnableByteBrew && ByteBrewHelperObj && !ByteBrewHelperObj->ActiveSelf()) {
+    ByteBrewHelperObj->SetActive(true);
+    log("ByteBrew Enabled");
+    if (byteBrewHelperRemoteFuntion && !callByteBrewRemoteOnce) {
+      callByteBrewRemoteOnce = true;
+      if (ByteBrewHelper* bb = ByteBrewHelper::Instance()) bb->setRemoteConfigOnSuccess(byteBrewHelperRemoteFuntion);
+      log("ByteBrew Remote is Set.");
+    }
+  } else {
+    log("ByteBrew is Disabled from SDK Settings.");
+  }
+  if (EnableAppsflyer && AppsFlyerObj && !AppsFlyerObj->ActiveSelf()) {
+    AppsFlyerObj->SetActive(true);
+    Quillora_AppsFlyer::Instance().initAppsFlyer();
+    log("AppsFlyer Enabled");
+  } else {
+    log("AppsFlyer is Disabled from SDK Settings.");
+  }
   AdRevenue::Current().pushBufferData(EnableAppsflyer, EnableByteBrew);
+}
+
+void Quillora::setByteFuntionsForGameLogic(std::function<void()> PullGameLogicRemoteFuntion) {
+  ByteBrewHelper* bb = ByteBrewHelper::Instance();
+  if (!bb) {
+    byteBrewHelperRemoteFuntion = std::move(PullGameLogicRemoteFuntion);
+    log("ByteBerewHelper Instance Was Null. Will Initialize it Later.");
+  } else if (!EnableByteBrew) {
+    log("ByteBrew is Used but it is Disabled in SDK Settings.");
+  } else {
+    bb->setRemoteConfigOnSuccess(std::move(PullGameLogicRemoteFuntion));
+    callByteBrewRemoteOnce = true;
+  }
 }
 
 // --- remote values ------------------------------------------------------------------------

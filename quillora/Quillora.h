@@ -22,6 +22,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/time/WallClock.h"
 #include "platform/AdmobAdSize.h"
+#include "platform/AppUpdateService.h"
 #include "quillora/BannerPositions.h"
 #include "quillora/FirebaseManager.h"
 #include "quillora/Placeholders.h"
@@ -143,6 +144,12 @@ class Quillora : public engine::Component {
   void removeAds() { pleaseRemoveAds = true; }
   bool checkForInternetOnly() const;
   bool checkForNoInternetDialog();
+  // Hides the no-internet dialog and gives the game back the time scale it had before the dialog
+  // slowed it, unless something else changed the scale meanwhile (a level paused behind it stays
+  // paused).
+  void disableNoInternetDialog();
+  bool getEnableNoInternetCheck() const;
+  void setEnableNoInternetCheck(bool v);
   void _ShowAndroidToastMessage(const std::string& message) const;
   int32_t getSessionNumber() const { return SDKsessionNumber; }
 
@@ -225,9 +232,27 @@ class Quillora : public engine::Component {
                    std::function<void()> rewardedAdCompleted, std::function<void()> rewardedFailedCallback);
   bool isRewardedInterestitialAvailble() const;
   void enabelRVInterAds();
-  // The rating prompt at a level: true when it opened the rating dialog for this level. No rating
-  // dialog is built into this SDK yet, so nothing opens and the answer is false.
-  bool ShowRateUsDialog(int32_t levelNumber);
+  // --- rating and review (QuilloraAppServices.cpp) ---
+  // The rating prompt at a completed level: once per install, at UserReviewLevelNo. True when a
+  // prompt is on its way: the own dialog opened, or (bypassing it) the store's sheet launched.
+  bool ShowRateUsDialog(int32_t currentGameLevel);
+  // Asks for the store's review sheet on the next frame.
+  void openReviewDialogByGoogle() { flg_openGoogleReviewDialog = true; }
+  int32_t getUserReviewValue() const;  // "userhasreviewed"
+  void setUserReviewValue(int32_t value);
+  bool getbyPassCutomRateUsDialog() const;
+  void setbyPassCutomRateUsDialog(bool v);
+  int32_t getUserReviewLevelNo() const;
+  void setUserReviewLevelNo(int32_t v);
+
+  // --- the flexible app update (QuilloraAppServices.cpp), once per process from initialisation ---
+  void startCheckingForAnUpdate();
+  bool getEnableForceUpdate() const;
+  void setEnableForceUpdate(bool v);
+  platform::AppUpdateService* appUpdateManager = nullptr;
+  std::optional<engine::RoutineHandle> appUpdateCheck;  // the running check
+  std::optional<platform::AppUpdateService::UpdateInfo> appUpdateInfoResult;
+  platform::AppUpdateService::UpdateOptions appUpdateOptions;
 
   // --- analytics forwards ---
   void logEvent(const std::string& eventName);
@@ -238,6 +263,11 @@ class Quillora : public engine::Component {
                            FirebaseManager::LevelFailReason reason);
   void logPowerUpUsage(FirebaseManager::PowerUpNames standardName, const std::string& gameName);
   void EnableByteBrewAndAppsFlyer();
+  // Registers the game's hook for the second analytics service's remote values; kept until that
+  // bridge exists when it does not yet.
+  void setByteFuntionsForGameLogic(std::function<void()> PullGameLogicRemoteFuntion);
+  std::function<void()> byteBrewHelperRemoteFuntion;
+  bool callByteBrewRemoteOnce = false;
 
   // --- remote values ---
   int64_t getRemoteLong(const std::string& key, int64_t defaultValue);
@@ -255,6 +285,12 @@ class Quillora : public engine::Component {
 
  private:
   engine::Routine startSDK();
+  engine::Routine CheckForUpdate();
+  engine::Routine StartFlexibleUpdate();
+  engine::Routine CompleteFlexibleUpdate();
+  // The scale the game had when the no-internet dialog slowed it, and the scale it set.
+  float scaleBeforeNoInternet_ = 1.0f;
+  float scaleSetByNoInternet_ = 1.0f;
   engine::Routine FailSafeForConsent();
   engine::Routine StartOpenAdLogic_cr(double delayInSeconds);
   engine::Routine pauseOpenAdTemp();

@@ -6,6 +6,7 @@
 #include "platform/NativeAdHolder.h"
 #include "quillora/FirebaseManager.h"
 #include "quillora/Quillora.h"
+#include "quillora/Quillora_AppsFlyer.h"
 #include "quillora/SdkLog.h"
 #include "quillora/SdkSettings.h"
 
@@ -46,7 +47,7 @@ void Quillora_NativeAdsHandler::Start() {
   };
   nativeAdHolder->OnAdPaid = [onMain](const platform::AdValue& value) {
     onMain([value] {
-      // The attribution bridge's AdMob revenue tracking comes with that bridge.
+      Quillora_AppsFlyer::Instance().trackAdmobRevenue(value, FM::AdFormats::NativeAds);
       FM::Instance().logAdmobData(FM::AdStatus::AdPaid, FM::AdFormats::NativeAds, Placeholders::Menu, "UI", value);
     });
   };

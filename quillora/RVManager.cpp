@@ -14,6 +14,7 @@
 #include "quillora/FirebaseManager.h"
 #include "quillora/PlaceholderReader.h"
 #include "quillora/Quillora.h"
+#include "quillora/Quillora_AppsFlyer.h"
 #include "quillora/SdkLog.h"
 
 namespace quillora {
@@ -249,7 +250,7 @@ void RVManager::AttachAdmobHandlers(platform::AdmobRewardedAd& ad) {
       SdkLog("Admob Ad Paid.");
       FullScreenAdPaid();
       ReportAdmob(FM::AdStatus::AdPaid, value);
-      // The attribution bridge's revenue tracking comes with that bridge.
+      Quillora_AppsFlyer::Instance().trackAdmobRevenue(value, FM::AdFormats::RewardedVideo);
     });
   };
 }
@@ -315,7 +316,7 @@ void RVManager::RegisterMaxHandlers() {
       FM& fm = FM::Instance();
       if (fm.isFirebaseOkToUse()) fm.logAdImpression(info);
       FullScreenAdPaid();
-      // The attribution bridge's revenue tracking comes with that bridge.
+      Quillora_AppsFlyer::Instance().trackMaxRevenue(info, FM::AdFormats::RewardedVideo);
       ReportMax(FM::AdStatus::AdPaid, info);
     });
   };

@@ -8,10 +8,14 @@
 #include "engine/ui/Text.h"
 #include "quillora/AdmobBanners.h"
 #include "quillora/AdmobRVInter.h"
+#include "quillora/BridgeKeys.h"
+#include "quillora/ByteBrewHelper.h"
 #include "quillora/InterestitialsManager.h"
 #include "quillora/MaxBanners.h"
 #include "quillora/OpenAdsManager.h"
+#include "quillora/QualityAdjuster.h"
 #include "quillora/Quillora.h"
+#include "quillora/Quillora_AppsFlyer.h"
 #include "quillora/RVManager.h"
 
 namespace quillora {
@@ -43,11 +47,28 @@ engine::GameObject& CreateSdkObjects(engine::Scene& scene) {
   rvInter.SetActive(false);
   facade.RVInterObj = &rvInter;
 
+  // The two analytics bridges, switched on once the main menu is active. Their account keys are
+  // settings of the deployment (BridgeKeys), never part of the scene.
+  const BridgeKeys& keys = BridgeKeys::Current();
+  facade.EnableByteBrew = true;
+  facade.EnableAppsflyer = true;
+  facade.AppsFlyerID = keys.appsFlyerDevKey;
+  facade.ItunesID = keys.appsFlyerAppId;
+  engine::GameObject& byteBrew = root.AddChild("ByteBrewHelper");
+  byteBrew.AddComponent<ByteBrewHelper>();
+  byteBrew.SetActive(false);
+  facade.ByteBrewHelperObj = &byteBrew;
+  engine::GameObject& appsFlyer = root.AddChild("AppsFlyer");
+  appsFlyer.AddComponent<Quillora_AppsFlyer>();
+  appsFlyer.SetActive(false);
+  facade.AppsFlyerObj = &appsFlyer;
+
   scene.CreateObject("OpenAdsManager").AddComponent<OpenAdsManager>();
   scene.CreateObject("InterestitialsManager").AddComponent<InterestitialsManager>();
   scene.CreateObject("RVManager").AddComponent<RVManager>();
   scene.CreateObject("AdmobBanners").AddComponent<AdmobBanners>();
   scene.CreateObject("MaxBanners").AddComponent<MaxBanners>();
+  scene.CreateObject("QualityAdjuster").AddComponent<QualityAdjuster>();
   return root;
 }
 

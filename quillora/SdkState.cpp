@@ -1,6 +1,10 @@
 #include "quillora/SdkState.h"
 
 #include "quillora/AdRevenue.h"
+#include "quillora/ByteBrewHelper.h"
+#include "quillora/DailyNotification.h"
+#include "quillora/InAppPurchaser.h"
+#include "quillora/Quillora_AppsFlyer.h"
 #include "quillora/FirebaseManager.h"
 #include "quillora/PlaceholderReader.h"
 #include "quillora/Quillora.h"
@@ -17,6 +21,10 @@ void ResetSdkState() {
   SdkSettings::Reset();
   ResetSdkLog();
   DeviceQuality::current.reset();
+  InAppPurchaser::ResetStatics();
+  ByteBrewHelper::ResetStatics();
+  Quillora_AppsFlyer::ResetStatics();
+  DailyNotification::isOnceDone = false;
 }
 
 }  // namespace quillora

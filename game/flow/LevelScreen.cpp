@@ -16,6 +16,7 @@
 #include "game/gameplay/PowerUps.h"
 #include "game/gameplay/TrafficMovesText.h"
 #include "game/race/RaceScreens.h"
+#include "game/shop/ShopScreens.h"
 #include "game/ui/Widgets.h"
 
 namespace game {
@@ -293,6 +294,7 @@ UIManager& BuildLevelScreen(engine::Scene& scene) {
   BuildPausePanel(canvas, ui, sounds);
   BuildCoinFlight(canvas, ui, coinBar);
   BuildLevelRace(scene, ui);
+  BuildLevelShop(scene, ui);
   return ui;
 }
 

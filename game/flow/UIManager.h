@@ -120,6 +120,8 @@ class UIManager : public engine::Component, public engine::InstanceRegistry<UIMa
   // Opens the level screen's shop (used when a revive for coins cannot be paid).
   void OpenShop();
   void TurnOffLevelNumberImage();
+  // The board's intro, held back while an overlay covered the board, plays now.
+  void PlayBoardIntro();
 
  protected:
   void Awake() override;
@@ -129,8 +131,6 @@ class UIManager : public engine::Component, public engine::InstanceRegistry<UIMa
  private:
   // Adds a level's reward to the total and stores it at once; the fly-in that follows shows it.
   void CreditReward(int amount);
-  // The board's intro, held back while an overlay covered the board, plays now.
-  void PlayBoardIntro();
   int levelNum_ = 0;  // index + 1 when the level was completed
 };
 

@@ -66,6 +66,9 @@ void HeadlessGame::LoadSavedProgress() {
 
 void HeadlessGame::OpenLevel(int levelNumber, const std::string& address) {
   LoadSavedProgress();
+  // The tools play boards: the in-level shop offer, which freezes the board until a person closes
+  // it, is not shown.
+  GameConstant::popUplevelGap = 0;
   // The level asked for replaces the stored index; the rest of the stored progress stays.
   UserData::currentLevelIndex = levelNumber - 1;
   // The level controller reads the override when it wakes with the new scene.

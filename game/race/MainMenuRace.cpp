@@ -18,7 +18,7 @@
 #include "game/profile/Names.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RaceRoomView.h"
-#include "game/race/ShopPanel.h"
+#include "game/shop/Shop.h"
 
 namespace game {
 
@@ -84,10 +84,8 @@ void MainMenuRace::StartRace() {
   if (freeUsed) {
     // The wallet stores the new total at once and refreshes every coin label.
     if (!Wallet::Spend(RaceManager::raceFee)) {
-      if (shop) {
-        shop->Open();
-        shop->SetInAppPrices();
-      }
+      // Opening the shop refreshes its prices.
+      if (Shop* s = shop ? shop : Shop::Instance) s->OpenShop();
       Show(RoomJoinPanel, false);
       return;
     }

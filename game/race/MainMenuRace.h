@@ -17,7 +17,7 @@ class Text;
 namespace game {
 
 class PlayerUI;
-class ShopPanel;
+class Shop;
 
 class MainMenuRace : public engine::Component {
  public:
@@ -31,7 +31,7 @@ class MainMenuRace : public engine::Component {
   engine::Text* time = nullptr;  // the countdown
   engine::GameObject* RoomJoinPanel = nullptr;
   engine::GameObject* Room = nullptr;
-  ShopPanel* shop = nullptr;
+  Shop* shop = nullptr;  // the menu's shop; the live one when unset
   engine::GameObject* WinPopup = nullptr;
   engine::Text* winText = nullptr;
   std::vector<engine::GameObject*> feeObjects;  // shown only while entering costs the fee

@@ -17,7 +17,6 @@
 #include "game/race/PlayerUI.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RaceTutorialGameplay.h"
-#include "game/race/ShopPanel.h"
 #include "game/ui/Widgets.h"
 
 namespace game {
@@ -247,7 +246,6 @@ void BuildMainMenuRace(GameObject& canvas, engine::Scene& scene) {
   race.PlayBtn = &play;
   race.PlayBtnText = CaptionOf(play);
   BuildWinPopup(root, race);
-  race.shop = &ShopPanel::Build(scene);
 }
 
 void BuildLevelRace(engine::Scene& scene, UIManager& ui) {

@@ -1,5 +1,7 @@
 #include "game/remote/FirebaseGameLogicRemoteValuesSetup.h"
 
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "engine/log/Log.h"
@@ -34,6 +36,8 @@ void FirebaseGameLogicRemoteValuesSetup::Start() {
     q->setFirebaseRemoteFuntionsForGameLogic(
         [this](quillora::FirebaseManager::Defaults& obj) { setFirebaseRemoteDefaults(obj); },
         [this] { fetchRemoteValues(); });
+    // The second analytics service's remote values apply to the same rules.
+    q->setByteFuntionsForGameLogic([] { byteBrewRemoteConfig(); });
   }
   quillora::SdkSettings::Current().EnableNoInternetCheck = engine::PlayerPrefs::GetInt("EnableNoInternetCheck", 0) == 1;
 }
@@ -90,8 +94,43 @@ void FirebaseGameLogicRemoteValuesSetup::fetchRemoteValues() {
 }
 
 void FirebaseGameLogicRemoteValuesSetup::byteBrewRemoteConfig() {
-  // The second analytics service's remote values come with its bridge; until then every key reads
-  // its current value.
+  platform::Platform* p = platform::Platform::Current();
+  if (!p) return;
+  const platform::ByteBrewClient& bb = p->byteBrew();
+  // Every key defaults to the value in force; a text that is not a number keeps it too.
+  auto integer = [&bb](const std::string& key, int32_t current) {
+    const std::string text = bb.RetrieveRemoteConfigValue(key, std::to_string(current));
+    try {
+      size_t used = 0;
+      const long long value = std::stoll(text, &used);
+      if (used == text.size() && value >= INT32_MIN && value <= INT32_MAX) return static_cast<int32_t>(value);
+    } catch (const std::exception&) {
+    }
+    engine::LogWarning("Remote " + key + " \"" + text + "\" is not a number; keeping " + std::to_string(current));
+    return current;
+  };
+  auto boolean = [&bb](const std::string& key, bool current) {
+    const std::string text = bb.RetrieveRemoteConfigValue(key, TrueFalse(current));
+    if (text == "True") return true;
+    if (text == "False") return false;
+    engine::LogWarning("Remote " + key + " \"" + text + "\" is not True or False; keeping " + TrueFalse(current));
+    return current;
+  };
+  EnableAdsFromLevelNo = integer("EnableAdsFromLevelNo", EnableAdsFromLevelNo);
+  GameConstant::GoBackAfterLevel = integer("GoBackAfterLevel", GameConstant::GoBackAfterLevel);
+  GameConstant::ShouldGoToMainMenu = boolean("ShouldGoToMainMenu", GameConstant::ShouldGoToMainMenu);
+  GameConstant::ShowAdOnNothanks = boolean("ShowAdOnNothanks", GameConstant::ShowAdOnNothanks);
+  GameConstant::popUpStartLevel = integer("popUpStartLevel", GameConstant::popUpStartLevel);
+  GameConstant::popUplevelGap = integer("popUplevelGap", GameConstant::popUplevelGap);
+  GameConstant::raceLevels =
+      PositiveOr("RaceLevels", integer(GameConstant::RaceLevels, GameConstant::raceLevels), GameConstant::raceLevels);
+  GameConstant::raceModeUnlockLevel =
+      PositiveOr("RaceModeUnlockLevel", integer(GameConstant::RaceModeUnlockLevel, GameConstant::raceModeUnlockLevel),
+                 GameConstant::raceModeUnlockLevel);
+  GameConstant::raceTimeMinutes = PositiveOr(
+      "RaceTimeMinutes", integer(GameConstant::RaceTimeMinutes, GameConstant::raceTimeMinutes), GameConstant::raceTimeMinutes);
+  engine::LogInfo(std::to_string(GameConstant::GoBackAfterLevel) + "  NewFbLogs " +
+                  TrueFalse(GameConstant::ShouldGoToMainMenu) + "  " + TrueFalse(GameConstant::ShowAdOnNothanks));
 }
 
 }  // namespace game

@@ -15,8 +15,8 @@ class FirebaseGameLogicRemoteValuesSetup : public engine::Component {
 
   void setFirebaseRemoteDefaults(quillora::FirebaseManager::Defaults& obj);
   void fetchRemoteValues();
-  // The same keys from the second analytics service's remote values (nothing registers it).
-  void byteBrewRemoteConfig();
+  // The same keys from the second analytics service's remote values, once they arrive.
+  static void byteBrewRemoteConfig();
 
  protected:
   void Start() override;

@@ -20,6 +20,7 @@
 #include "game/menus/UI_MainMenu.h"
 #include "game/profile/ProfileScreens.h"
 #include "game/race/RaceScreens.h"
+#include "game/shop/ShopScreens.h"
 #include "game/ui/Widgets.h"
 #include "platform/NativeAdHolder.h"
 #include "quillora/Quillora_NativeAdsHandler.h"
@@ -277,6 +278,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
   BuildDailyRewardWindow(canvas, scene, menu);
   BuildProfileScreens(canvas, scene);
   selector.LoadingScreen = &BuildLoadingScreen(scene);
+  BuildMainMenuShop(scene, canvas);
 }
 
 void RegisterMainMenuScene(engine::World& world) { world.scenes().Register(kMainMenuSceneName, BuildMainMenuScene); }

@@ -10,12 +10,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/dialogs/SdkDialogs.h"
 #include "game/flow/SoundManager.h"
 #include "game/gameplay/PlayerPrefsManager.h"
 #include "game/menus/SceneDecide.h"
 #include "game/menus/SplashSceneController.h"
 #include "game/race/RaceManager.h"
 #include "game/remote/RemoteValueComponents.h"
+#include "game/shop/ShopScreens.h"
 #include "quillora/SdkObjects.h"
 
 namespace game {
@@ -108,6 +110,8 @@ void BuildSplashScene(engine::Scene& scene) {
   // when it starts.
   scene.CreateObject("SceneDecide").AddComponent<SceneDecide>();
   quillora::CreateSdkObjects(scene);
+  BuildSdkDialogs(scene);  // the rating and no-internet dialogs, the review flow, the reminder
+  AddInAppPurchaser(scene);
   AddRemoteValueComponents(scene);
   BuildLoadingScreen(scene);
 }

@@ -203,11 +203,14 @@ class LevelFlowRun : public ::testing::Test {
 
   // One launch of the app on the test's data folder; every line must be one JSON object and the
   // run must go to its end.
-  // `platformJson`: how the phone's services answer (a healthy phone when empty).
-  Events Run(const Script& script, double seconds, const std::string& platformJson = "") {
+  // `platformJson`: how the phone's services answer (when empty, a healthy phone whose remote
+  // values turn the in-level shop offer off: these runs play their boards without it, and the
+  // offer has tests of its own).
+  Events Run(const Script& script, double seconds, std::string platformJson = "") {
     const std::filesystem::path file = dir / ("script-" + std::to_string(runs) + ".json");
     std::string platform;
-    if (!platformJson.empty()) {
+    if (platformJson.empty()) platformJson = R"({"remoteConfig": {"values": {"popUpGapLevel": 0}}})";
+    {
       const std::filesystem::path platformFile = dir / ("platform-" + std::to_string(runs) + ".json");
       std::ofstream(platformFile) << platformJson;
       platform = " --platform '" + platformFile.string() + "'";

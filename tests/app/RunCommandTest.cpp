@@ -128,7 +128,10 @@ TEST_F(RunCommand, TheSameInputsGiveTheSameOutputByteForByte) {
     {"at": 1, "do": "clock", "advance": 3600},
     {"at": 4, "do": "click", "text": "no such caption"}
   ])");
-  const std::string args = "--seconds 12 --script " + script;
+  // The device's facts are set: left out, they are read from this machine, whose free memory moves.
+  const std::string platform = File("device.json", R"({"device": {"totalMemoryMB": 8000, "memoryMB": 4000,
+    "heapMB": 120, "battery": {"level": 1, "discharging": false}}})");
+  const std::string args = "--seconds 12 --script " + script + " --platform " + platform;
   const CommandRun a = Run(args);
   ASSERT_EQ(a.status, 0) << a.err;
   ExpectWellFormed(Events(a));

@@ -159,11 +159,14 @@ TEST_F(AdRevenueTest, BufferedRecordsAreReplayedInOrderThenDropped) {
 
   sdk.log.Clear();
   revenue.pushBufferData(true, true);
+  // Each replayed record also goes to the attribution bridge, which is not started here.
+  const std::string noAttribution =
+      "Quillora: Either AppsFlyer SDK is not Inited or AppsFlyer Quillora Obj is Not Placed in Scene";
   EXPECT_EQ(sdk.log.Messages(), (Strings{"Quillora: Buffer Data List Size is 4",
-                                         "Ad Status: AdPaid, Ad Format: OpenAd, Placeholder: Default",
+                                         "Ad Status: AdPaid, Ad Format: OpenAd, Placeholder: Default", noAttribution,
                                          "Quillora: Buffer Entry Admob Done",
                                          "Ad Status: AdPaid, Ad Format: OpenAd, Placeholder: Menu",
-                                         "Quillora: Buffer Entry Max Done",
+                                         "Quillora: Buffer Entry Max Done", noAttribution,
                                          "Ad Status: AdPaid, Ad Format: OpenAd, Placeholder: Shop",
                                          "Ad Status: AdPaid, Ad Format: OpenAd, Placeholder: Reward"}));
   EXPECT_TRUE(revenue.Buffer().empty());

@@ -317,30 +317,37 @@ TEST_F(LevelRules, ShopPopUpFollowsItsLevelsAndWaitsForABanner) {
   }
 }
 
-TEST_F(LevelRules, WithoutAnOfferNothingWaitsToCoverTheBoard) {
-  // The level scene has no shop offer yet: on its levels nothing is flagged as covering the
-  // board, and a hard level's banner uncovers it when it closes.
+TEST_F(LevelRules, TheShopOfferCoversItsLevelsAtOnceOrWaitsForAHardLevelsBanner) {
+  // The offer comes at level 5 and every third level after it. Alone it covers the board at once;
+  // behind a hard level's banner it waits, and the banner's continue hands the board to it.
   for (int n : {5, 11}) AddBoard("New 30 Levels/Level_" + std::to_string(n), 1);
   AddBoard("New 30 Levels/Level_B1", 1);
   auto play = [this](int index) {
+    // As closing the offer would: nothing covers the board when the next level opens.
+    GameConstant::FUTshowing = false;
+    GameConstant::PopUpToShow = false;
     UserData::currentLevelIndex = index;
     world.scenes().LoadScene(kGameSceneName);
     loop.RunFrames(5);
   };
+  auto offer = [] { return LevelController::Instance ? LevelController::Instance->popUpScript : nullptr; };
   Open(4);
   for (int level : {5, 11}) {
     play(level - 1);
-    EXPECT_FALSE(GameConstant::FUTshowing) << "level " << level;
+    ASSERT_NE(offer(), nullptr);
+    EXPECT_TRUE(offer()->ActiveSelf()) << "level " << level;
+    EXPECT_TRUE(GameConstant::FUTshowing) << "level " << level;
     EXPECT_FALSE(GameConstant::PopUpToShow) << "level " << level;
   }
   play(7);
   ASSERT_TRUE(Screen().BossLevelFUT->ActiveSelf());
+  EXPECT_FALSE(offer()->ActiveSelf());
   EXPECT_TRUE(GameConstant::FUTshowing);
-  EXPECT_FALSE(GameConstant::PopUpToShow);
+  EXPECT_TRUE(GameConstant::PopUpToShow);
   Screen().FUTContinueButton(*Screen().BossLevelFUT);
   loop.RunFor(1.01);
   EXPECT_FALSE(Screen().BossLevelFUT->ActiveSelf());
-  EXPECT_FALSE(GameConstant::FUTshowing);
+  EXPECT_TRUE(offer()->ActiveSelf()) << "the banner hands the board to the offer";
 }
 
 TEST_F(LevelRules, BannersShowOnceExceptTheHardLevelsOne) {
