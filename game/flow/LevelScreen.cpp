@@ -5,6 +5,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "game/anim/Dialogue.h"
+#include "game/anim/FPSDisplay.h"
+#include "game/anim/FUTAnimations.h"
+#include "game/anim/ObjectToggle.h"
+#include "game/anim/TweenManager.h"
 #include "game/economy/MovingCash.h"
 #include "game/economy/RollingCounter.h"
 #include "game/flow/Confetti.h"
@@ -219,16 +224,68 @@ void BuildPausePanel(GameObject& canvas, UIManager& ui, SoundController& sounds)
       });
 }
 
-GameObject& Banner(GameObject& canvas, UIManager& ui, const std::string& name, const char* glyph, vec4 glyphColor,
+GameObject& Banner(GameObject& canvas, UIManager& /*ui*/, const std::string& name, const char* glyph, vec4 glyphColor,
                    const std::string& title, const std::string& text) {
   GameObject& card = ModalPanel(canvas, name, title, {460.0f, 520.0f}, kPanel);
   GameObject& banner = *card.Parent();
-  RectOf(Icon(card, "Icon", glyph, 110, glyphColor).gameObject()).Place({0.5f, 1.0f}, {160.0f, 140.0f}, {0.0f, -100.0f});
-  RectOf(Label(card, "Text", text, 28, kSoft).gameObject()).Place({0.5f, 1.0f}, {400.0f, 120.0f}, {0.0f, -250.0f});
-  CaptionButton(card, "ContinueButton", "CONTINUE", {0.5f, 0.0f}, kWideButton, {0.0f, 36.0f}, kGreen, kGreenShadow,
-                "\uf04b")
-      .onClick.AddListener([&ui, &banner] { ui.FUTContinueButton(banner); });
+  // Stars over the card while it shows, the middle one twinkling; gone with the continue.
+  GameObject& sparkles = Node(card, "Sparkles");
+  RectOf(sparkles).Place({0.5f, 1.0f}, {420.0f, 60.0f}, {0.0f, 10.0f});
+  for (float x : {-170.0f, 170.0f, 0.0f}) {
+    RectOf(Icon(sparkles, "Star", "\uf005", 30, kGold).gameObject()).Place({0.5f, 0.5f}, {40.0f, 40.0f}, {x, 0.0f});
+  }
+  ObjectToggle& twinkle = sparkles.AddComponent<ObjectToggle>();
+  twinkle.targetObject = &sparkles.Child(2);
+  twinkle.toggleInterval = 0.4f;
+  GameObject& icon = Icon(card, "Icon", glyph, 110, glyphColor).gameObject();
+  RectOf(icon).Place({0.5f, 1.0f}, {160.0f, 140.0f}, {0.0f, -100.0f});
+  GameObject& words = Label(card, "Text", text, 28, kSoft).gameObject();
+  RectOf(words).Place({0.5f, 1.0f}, {400.0f, 120.0f}, {0.0f, -250.0f});
+  engine::Button& next = CaptionButton(card, "ContinueButton", "CONTINUE", {0.5f, 0.0f}, kWideButton, {0.0f, 36.0f},
+                                       kGreen, kGreenShadow, "\uf04b");
+
+  FUTAnimations& fut = banner.AddComponent<FUTAnimations>();
+  fut.blackBG = banner.GetComponent<engine::Image>();
+  fut.particleEffect = &sparkles;
+  fut.policemanLogo = &icon;
+  fut.character = &card;
+  fut.avoidThePolicemenText = &words;
+  fut.continueButton = &next.gameObject();
+  // Off this canvas: the card below the bottom edge, the icon above the top, the text below.
+  fut.positions = {.characterHidden = -760.0f, .characterShown = 0.0f, .logoHidden = 600.0f, .logoShown = 0.0f,
+                   .textHidden = -640.0f, .textShown = 0.0f};
+  // Once the card is in, it breathes until the player goes on.
+  TweenManager& breathe = card.AddComponent<TweenManager>();
+  breathe.isScale = true;
+  breathe.startScale = 1.0f;
+  breathe.endScale = 1.03f;
+  breathe.duration = 0.8f;
+  breathe.isScaleLoop = true;
+  breathe.SetEnabled(false);
+  next.onClick.AddListener([&fut] { fut.Btn(); });
   return banner;
+}
+
+// The message box of the whole run, on a canvas of its own over everything (the first level
+// scene's box stays for the run; later ones give way to it), and the frame-rate readout.
+void BuildMessageBoxAndReadout(GameObject& canvas) {
+  GameObject& root = canvas.GetScene()->CreateObject("Dialogue");
+  root.AddComponent<engine::Canvas>().sortingOrder = 50;
+  engine::Image& box = Shape(root, "DialogueBox", kBar);
+  RectOf(box.gameObject()).Place({0.5f, 0.5f}, {420.0f, 110.0f}, {0.0f, -260.0f});
+  engine::Text& message = Label(box.gameObject(), "Text", "", 26, kWhite);
+  RectOf(message.gameObject()).Stretch({0, 0}, {1, 1}, {16.0f, 8.0f}, {-16.0f, -8.0f});
+  box.gameObject().SetActive(false);
+  Dialogue& dialogue = root.AddComponent<Dialogue>();
+  dialogue.dialogueBox = &box.gameObject();
+  dialogue.dialogueText = &message;
+
+  GameObject& readout = Node(canvas, "FPSDisplay");
+  RectOf(readout).Place({1.0f, 1.0f}, {200.0f, 30.0f}, {-16.0f, -96.0f});
+  engine::Text& label = Label(readout, "Text", "", 16, {0.0f, 1.0f, 0.0f, 1.0f}, true, TextAnchor::MiddleRight);
+  RectOf(label.gameObject()).Stretch();
+  readout.AddComponent<FPSDisplay>().textMesh = &label;
+  readout.SetActive(false);
 }
 
 void BuildBanners(GameObject& canvas, UIManager& ui) {
@@ -241,6 +298,7 @@ void BuildBanners(GameObject& canvas, UIManager& ui) {
                               "Every level you clear lifts you up the ranks. Keep going!");
   ui.BossLevelFUT = &Banner(canvas, ui, "BossLevelFUT", "\uf06d", kRed, "Hard Level",
                             "More traffic, fewer moves. Think before you tap!");
+  BuildMessageBoxAndReadout(canvas);
 }
 
 // The coins that fly from the panel to the coin bar, over everything else.

@@ -9,6 +9,8 @@
 #include "engine/time/Clock.h"
 #include "engine/tween/Tweens.h"
 #include "game/ads/AddsCalling.h"
+#include "game/anim/CarAnimation.h"
+#include "game/anim/FUTAnimations.h"
 #include "game/economy/MovingCash.h"
 #include "game/economy/RollingCounter.h"
 #include "game/flow/SoundController.h"
@@ -108,33 +110,14 @@ void UIManager::ShowFUT() {
 }
 
 void UIManager::FUTContinueButton(engine::GameObject& banner) {
-  if (!GameConstant::PopUpToShow) {
-    world().tweens().DelayedCall(1.0f, [this] { PlayBoardIntro(); }).SetTarget(this);
-  }
-  engine::GameObject* shown = &banner;
-  world()
-      .tweens()
-      .DelayedCall(1.0f,
-                   [shown] {
-                     LevelController* lc = LevelController::Instance;
-                     if (GameConstant::PopUpToShow && lc && lc->popUpScript) {
-                       lc->popUpScript->SetActive(true);
-                     } else {
-                       GameConstant::FUTshowing = false;
-                     }
-                     shown->SetActive(false);
-                   })
-      .SetTarget(this);
+  // The banner's own animation runs the whole hand-off (its exit, the intro or the pop-up, the
+  // banner closing); a banner built without one gets it here rather than a second copy of it.
+  FUTAnimations* fut = banner.GetComponent<FUTAnimations>();
+  if (!fut) fut = &banner.AddComponent<FUTAnimations>();
+  fut->Btn();
 }
 
-void UIManager::PlayBoardIntro() {
-  LevelController* lc = LevelController::Instance;
-  if (!lc || !lc->currentLevel) return;
-  const LevelData* data = lc->currentLevel->GetComponent<LevelData>();
-  if (!data || !data->carAnimation) return;
-  data->carAnimation->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
-  data->carAnimation->gameObject().SetActive(true);
-}
+void UIManager::PlayBoardIntro() { CarAnimation::ActivateBoardIntro(); }
 
 void UIManager::ShowLevelNumber(int number) {
   const bool boss = IsBossLevelNumber(UserData::currentLevelIndex + 1);

@@ -26,6 +26,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/anim/CarAnimation.h"
 #include "game/flow/SoundController.h"
 #include "game/gameplay/CoinMovement.h"
 #include "game/gameplay/Vehicle.h"
@@ -502,6 +503,12 @@ std::unique_ptr<engine::GameObject> BuildBoardTemplate(const BoardDescription& b
     object.SetActive(board.walkingPeople);
     level.walkingPeoples.push_back(&walker);
   }
+
+  // The board's intro: every vehicle grows in, in file order. Last child, so the level data (on
+  // the root) starts first and can hold it back while a banner covers the board.
+  CarAnimation& intro = root->AddChild("CarAnimation").AddComponent<CarAnimation>();
+  for (size_t i = 0; i < vehicles.ChildCount(); ++i) intro.cars.push_back(&vehicles.Child(i).transform());
+  level.carAnimation = &intro;
   return root;
 }
 

@@ -12,6 +12,7 @@
 //     Waypoints            one child per vehicle, named like it, with markers "0", "1", ...
 //     Pedestrians          one child per pedestrian: tag "WalkingPeople", WalkingPeople
 //     PedestrianMarkers    "<name>_start", "<name>_end" for each pedestrian
+//     CarAnimation         the board's intro: CarAnimation over every vehicle (LevelData.carAnimation)
 // The root sits at the origin, so local positions below it are board positions.
 
 #include <cstddef>

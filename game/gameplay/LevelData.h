@@ -9,13 +9,18 @@
 
 namespace game {
 
+class CarAnimation;
 class WalkingPeople;
 
 class LevelData : public engine::Component {
  public:
+  // Off for the tools that play boards one after another (autoplay, validation, pictures): they
+  // play each board as a puzzle from its first frame, without the intro.
+  static inline bool withIntro = true;
+
   bool walkingPeople = false;
   bool doubleRoad = false;
-  engine::Component* carAnimation = nullptr;  // the board's intro car animation, if any
+  CarAnimation* carAnimation = nullptr;  // the board's intro (on its own object), if any
   std::vector<WalkingPeople*> walkingPeoples;
 
  protected:

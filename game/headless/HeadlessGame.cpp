@@ -15,6 +15,7 @@
 #include "game/gameplay/GameConstant.h"
 #include "game/gameplay/GamePlayManager.h"
 #include "game/gameplay/LevelController.h"
+#include "game/gameplay/LevelData.h"
 #include "game/gameplay/PlayerPrefsManager.h"
 #include "game/gameplay/UserData.h"
 #include "game/gameplay/Vehicle.h"
@@ -39,6 +40,7 @@ void HeadlessGame::ResetProcessState() {
   SoundController::RegisterClips();
   engine::Random::Seed(engine::Random::kDefaultSeed);
   quillora::ResetSdkState();
+  LevelData::withIntro = true;
 }
 
 HeadlessGame::HeadlessGame(const Options& options) : loop_(world_, options.step) {
@@ -69,6 +71,7 @@ void HeadlessGame::OpenLevel(int levelNumber, const std::string& address) {
   // The tools play boards: the in-level shop offer, which freezes the board until a person closes
   // it, is not shown.
   GameConstant::popUplevelGap = 0;
+  LevelData::withIntro = false;
   // The level asked for replaces the stored index; the rest of the stored progress stays.
   UserData::currentLevelIndex = levelNumber - 1;
   // The level controller reads the override when it wakes with the new scene.

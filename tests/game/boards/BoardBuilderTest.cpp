@@ -73,7 +73,8 @@ TEST(BoardBuilderTest, TheExampleBuildsTheDocumentedTree) {
   const GameObject& root = *built.object;
   EXPECT_EQ(root.Name(), "example");
   EXPECT_EQ(ChildNames(root),
-            (std::vector<std::string>{"Vehicles", "Roads", "Waypoints", "Pedestrians", "PedestrianMarkers", "CoinTemplate"}));
+            (std::vector<std::string>{"Vehicles", "Roads", "Waypoints", "Pedestrians", "PedestrianMarkers", "CoinTemplate",
+                                      "CarAnimation"}));
   ExpectNear(root.transform().Position(), glm::vec3(0.0f));
 
   const auto* settings = root.GetComponent<BoardSettings>();
