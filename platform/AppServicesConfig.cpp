@@ -1,5 +1,7 @@
 #include "platform/AppServicesConfig.h"
 
+#include "platform/ConfigChecks.h"
+
 #include <cmath>
 #include <initializer_list>
 #include <string_view>
@@ -9,42 +11,20 @@ namespace {
 
 class Reader {
  public:
-  explicit Reader(std::string* error) : error_(error) {}
+  explicit Reader(std::string* error) : error_(error), fail_([this](const std::string& reason) { return Fail(reason); }) {}
 
   bool Fail(const std::string& reason) const {
     if (error_) *error_ = reason;
     return false;
   }
-  static std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+  static std::string Quoted(const std::string& path) { return config::Quoted(path); }
 
   bool Keys(const engine::Json& j, const std::string& path, std::initializer_list<std::string_view> known) const {
-    if (!j.is_object()) return Fail(Quoted(path) + " must be an object");
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      bool found = false;
-      for (std::string_view k : known) found = found || it.key() == k;
-      if (!found) return Fail("unknown key " + Quoted(path + "." + it.key()));
-    }
-    return true;
+    return config::KnownKeys(j, path, known, fail_);
   }
-
   bool Choice(const engine::Json& j, const std::string& path, std::initializer_list<std::string_view> choices,
               std::string& out) const {
-    if (j.is_string()) {
-      for (std::string_view c : choices) {
-        if (j.get<std::string>() == c) {
-          out = j.get<std::string>();
-          return true;
-        }
-      }
-    }
-    std::string list;
-    size_t i = 0;
-    for (std::string_view c : choices) {
-      if (i > 0) list += (i + 1 == choices.size()) ? " or " : ", ";
-      list += "\"" + std::string(c) + "\"";
-      ++i;
-    }
-    return Fail(Quoted(path) + " must be " + list);
+    return config::Choice(j, path, choices, out, fail_);
   }
 
   // A code the service reports: a non-empty text.
@@ -55,17 +35,10 @@ class Reader {
   }
 
   bool Seconds(const engine::Json& j, const std::string& path, double& out) const {
-    if (!j.is_number() || !std::isfinite(j.get<double>()) || j.get<double>() < 0) {
-      return Fail(Quoted(path) + " must be a finite number >= 0");
-    }
-    out = j.get<double>();
-    return true;
+    return config::Seconds(j, path, out, fail_);
   }
-
   bool Bool(const engine::Json& j, const std::string& path, bool& out) const {
-    if (!j.is_boolean()) return Fail(Quoted(path) + " must be true or false");
-    out = j.get<bool>();
-    return true;
+    return config::Bool(j, path, out, fail_);
   }
 
   bool Int(const engine::Json& j, const std::string& path, int lo, int hi, int& out) const {
@@ -78,6 +51,7 @@ class Reader {
 
  private:
   std::string* error_;
+  config::Fail fail_;
 };
 
 bool ReadReview(const Reader& r, const engine::Json& j, ReviewSheetConfig& c) {

@@ -1,5 +1,7 @@
 #include "platform/BridgesConfig.h"
 
+#include "platform/ConfigChecks.h"
+
 #include <cmath>
 #include <initializer_list>
 #include <string_view>
@@ -15,56 +17,11 @@ struct Fault {
   }
 };
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
-
-bool KnownKeys(const engine::Json& j, const std::string& path, std::initializer_list<std::string_view> known,
-               const Fault& fail) {
-  if (!j.is_object()) return fail(Quoted(path) + " must be an object");
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    bool found = false;
-    for (std::string_view k : known) found = found || it.key() == k;
-    if (!found) return fail("unknown key " + Quoted(path + "." + it.key()));
-  }
-  return true;
-}
-
-bool Seconds(const engine::Json& j, const std::string& path, double& out, const Fault& fail) {
-  if (!j.is_number() || !std::isfinite(j.get<double>()) || j.get<double>() < 0) {
-    return fail(Quoted(path) + " must be a finite number >= 0");
-  }
-  out = j.get<double>();
-  return true;
-}
-
-bool Choice(const engine::Json& j, const std::string& path, std::initializer_list<std::string_view> choices,
-            std::string& out, const Fault& fail) {
-  if (j.is_string()) {
-    for (std::string_view c : choices) {
-      if (j.get<std::string>() == c) {
-        out = j.get<std::string>();
-        return true;
-      }
-    }
-  }
-  std::string list;
-  size_t i = 0;
-  for (std::string_view c : choices) {
-    if (i > 0) list += (i + 1 == choices.size()) ? " or " : ", ";
-    list += "\"" + std::string(c) + "\"";
-    ++i;
-  }
-  return fail(Quoted(path) + " must be " + list);
-}
-
-bool OptionalText(const engine::Json& j, const std::string& path, std::optional<std::string>& out, const Fault& fail) {
-  if (j.is_null()) {
-    out.reset();
-    return true;
-  }
-  if (!j.is_string()) return fail(Quoted(path) + " must be a string or null");
-  out = j.get<std::string>();
-  return true;
-}
+using config::Choice;
+using config::KnownKeys;
+using config::OptionalText;
+using config::Quoted;
+using config::Seconds;
 
 const std::initializer_list<std::string_view> kInit = {"immediate", "late", "never"};
 

@@ -1,5 +1,7 @@
 #include "platform/DeviceConfig.h"
 
+#include "platform/ConfigChecks.h"
+
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -9,32 +11,11 @@
 namespace platform {
 namespace {
 
-using Fail = std::function<bool(const std::string&)>;
+using Fail = config::Fail;
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
-
-bool KnownKeys(const engine::Json& j, const std::string& path, std::initializer_list<std::string_view> known,
-               const Fail& fail) {
-  if (!j.is_object()) return fail(Quoted(path) + " must be an object");
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    bool found = false;
-    for (std::string_view k : known) found = found || it.key() == k;
-    if (!found) return fail("unknown key " + Quoted(path + "." + it.key()));
-  }
-  return true;
-}
-
-bool Number(const engine::Json& j, const std::string& path, double lo, double hi, double& out, const Fail& fail) {
-  if (j.is_number() && std::isfinite(j.get<double>()) && j.get<double>() >= lo && j.get<double>() <= hi) {
-    out = j.get<double>();
-    return true;
-  }
-  if (hi == std::numeric_limits<double>::max()) {
-    return fail(Quoted(path) + " must be a finite number >= " + std::to_string(static_cast<long long>(lo)));
-  }
-  return fail(Quoted(path) + " must be a number from " + std::to_string(static_cast<long long>(lo)) + " to " +
-              std::to_string(static_cast<long long>(hi)));
-}
+using config::KnownKeys;
+using config::Number;
+using config::Quoted;
 
 // Whole megabytes, 0 or more (a phone's memory fits a 32-bit count of them many times over).
 bool Megabytes(const engine::Json& j, const std::string& path, int64_t& out, const Fail& fail) {

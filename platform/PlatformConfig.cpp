@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/ConfigChecks.h"
 #include "platform/StoreProducts.h"
 
 namespace platform {
@@ -17,79 +18,35 @@ namespace {
 // which key was wrong; the first fault ends the parse.
 class Reader {
  public:
-  explicit Reader(std::string* error) : error_(error) {}
+  explicit Reader(std::string* error) : error_(error), fail_([this](const std::string& reason) { return Fail(reason); }) {}
 
   bool Fail(const std::string& reason) {
     if (error_) *error_ = "platform file: " + reason;
     return false;
   }
-  static std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
-  static std::string Join(const std::string& path, const std::string& key) {
-    return path.empty() ? key : path + "." + key;
-  }
+  static std::string Quoted(const std::string& path) { return config::Quoted(path); }
+  static std::string Join(const std::string& path, const std::string& key) { return config::Join(path, key); }
 
   // `value` must be an object whose keys are all in `known`.
   bool Object(const engine::Json& value, const std::string& path, std::initializer_list<std::string_view> known) {
-    if (!value.is_object()) return Fail(Quoted(path) + " must be an object");
-    for (auto it = value.begin(); it != value.end(); ++it) {
-      bool found = false;
-      for (std::string_view k : known) found = found || it.key() == k;
-      if (!found) return Fail("unknown key " + Quoted(Join(path, it.key())));
-    }
-    return true;
+    return config::KnownKeys(value, path, known, fail_);
   }
-
   bool Bool(const engine::Json& value, const std::string& path, bool& out) {
-    if (!value.is_boolean()) return Fail(Quoted(path) + " must be true or false");
-    out = value.get<bool>();
-    return true;
+    return config::Bool(value, path, out, fail_);
   }
-
   bool Text(const engine::Json& value, const std::string& path, std::string& out) {
-    if (!value.is_string()) return Fail(Quoted(path) + " must be a string");
-    out = value.get<std::string>();
-    return true;
+    return config::Text(value, path, out, fail_);
   }
-
   bool Choice(const engine::Json& value, const std::string& path, std::initializer_list<std::string_view> choices,
               std::string& out) {
-    std::string text;
-    if (value.is_string()) {
-      text = value.get<std::string>();
-      for (std::string_view c : choices) {
-        if (text == c) {
-          out = text;
-          return true;
-        }
-      }
-    }
-    std::string list;
-    size_t i = 0;
-    for (std::string_view c : choices) {
-      if (i > 0) list += (i + 1 == choices.size()) ? " or " : ", ";
-      list += "\"" + std::string(c) + "\"";
-      ++i;
-    }
-    return Fail(Quoted(path) + " must be " + list);
+    return config::Choice(value, path, choices, out, fail_);
   }
-
   // A finite number within [lo, hi].
   bool Number(const engine::Json& value, const std::string& path, double lo, double hi, double& out) {
-    if (value.is_number()) {
-      const double v = value.get<double>();
-      if (std::isfinite(v) && v >= lo && v <= hi) {
-        out = v;
-        return true;
-      }
-    }
-    if (hi == std::numeric_limits<double>::max()) {
-      return Fail(Quoted(path) + " must be a finite number >= " + Short(lo));
-    }
-    return Fail(Quoted(path) + " must be a number from " + Short(lo) + " to " + Short(hi));
+    return config::Number(value, path, lo, hi, out, fail_);
   }
-
   bool Latency(const engine::Json& value, const std::string& path, double& out) {
-    return Number(value, path, 0.0, std::numeric_limits<double>::max(), out);
+    return config::Seconds(value, path, out, fail_);
   }
 
   // A latency, or null for "never answers".
@@ -112,14 +69,11 @@ class Reader {
     return true;
   }
 
-  static std::string Short(double v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", v);
-    return buffer;
-  }
+  static std::string Short(double v) { return config::Short(v); }
 
  private:
   std::string* error_;
+  config::Fail fail_;
 };
 
 bool ReadNetwork(Reader& r, const engine::Json& j, const std::string& path, AdNetworkConfig& out) {
