@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "quillora/FirebaseManager.h"
 #include "quillora/Quillora.h"
+#include "quillora/Quillora_AppsFlyer.h"
 #include "quillora/SdkLog.h"
 
 namespace quillora {
@@ -153,7 +154,7 @@ void InAppPurchaser::BuyProductID(const std::string& productId) {
     Log("BuyProductID: FAIL. Not purchasing product, either is not found or is not available for purchase");
     return;
   }
-  // The attribution bridge would start observing transactions here; it is not part of the SDK yet.
+  Quillora_AppsFlyer::Instance().startObservingTransactions();
   Log("Purchasing product asychronously: '" + productId + "'");
   // The purchase sheet takes the focus; coming back from it is no reason for an app-open ad.
   if (Quillora* q = Quillora::Instance()) q->pauseOpenAdsTemporarily();
@@ -275,15 +276,15 @@ platform::PurchaseAnswer InAppPurchaser::ProcessPurchase(const platform::StorePu
       // next hand-over makes up for.
       MarkGranted(purchase.transaction);
       NoteFirstPurchase();
+      const std::optional<platform::StoreProduct> granted = GetProduct(purchase.product);
+      if (granted) Quillora_AppsFlyer::Instance().logInAppPurchaseEvent(*granted);
       callbackObj = nullptr;
       if (instance) {
         instance->ShowAcknowledgePurchase(true);
       } else {
         ConfirmPendingPurchase();
       }
-      if (const std::optional<platform::StoreProduct> product = GetProduct(purchase.product)) {
-        FirebaseManager::Instance().logPurchaseData(*product);
-      }
+      if (granted) FirebaseManager::Instance().logPurchaseData(*granted);
       return platform::PurchaseAnswer::Complete;
     }
     Log("No item provided in this scene/store/section");
@@ -305,6 +306,7 @@ void InAppPurchaser::OnPurchaseFailed(const std::string& product, platform::Purc
   if (Quillora* q = Quillora::Instance()) q->enableOpenAdsWhichWereTemporarilyPaused();
   Log("OnPurchaseFailed: FAIL. Product: '" + product +
       "', PurchaseFailureReason: " + std::string(platform::PurchaseFailureName(reason)));
+  Quillora_AppsFlyer::Instance().stopObservingTransactions();
 }
 
 void InAppPurchaser::OnPurchaseFailed(const std::string& product, const std::string& description) {
@@ -356,6 +358,7 @@ void InAppPurchaser::SyncCompletedPurchases(IIAPCallBacks& callbacks) {
   }
   for (const platform::StorePurchase& p : granted) {
     if (const std::optional<platform::StoreProduct> product = GetProduct(p.product)) {
+      Quillora_AppsFlyer::Instance().logInAppPurchaseEvent(*product);
       FirebaseManager::Instance().logPurchaseData(*product);
     }
   }
@@ -387,7 +390,7 @@ void InAppPurchaser::ShowAcknowledgePurchase(bool liveContext) {
     for (const platform::StorePurchase& p : ackBatch_) Confirm(p);
     ackBatch_.clear();
   }
-  // The attribution bridge would stop observing transactions here.
+  Quillora_AppsFlyer::Instance().stopObservingTransactions();
 }
 
 void InAppPurchaser::HideAckDialog() {

@@ -11,6 +11,8 @@
 #include "quillora/BridgeKeys.h"
 #include "quillora/ByteBrewHelper.h"
 #include "quillora/FirebaseManager.h"
+#include "quillora/IIAPCallBacks.h"
+#include "quillora/InAppPurchaser.h"
 #include "quillora/Quillora.h"
 #include "quillora/Quillora_AppsFlyer.h"
 #include "quillora/SdkSettings.h"
@@ -143,6 +145,23 @@ TEST_F(Bridges, AnAdPaymentOfEachNetworkReachesByteBrewAndTheAttributionService)
       EXPECT_EQ(Param(afNew[1], "ad_type"), format);
     }
   }
+}
+
+TEST_F(Bridges, APurchaseThroughTheStoreIsObservedWhileTheSheetIsUpAndReportedOnceGranted) {
+  LaunchToLevel(R"({"store": {"initLatency": 0, "sheetLatency": 1}})");
+  struct Granting : IIAPCallBacks {
+    bool PurchaseSuccessful(const std::string&) override { return true; }
+    void PurchaseFailed(const std::string&) override {}
+    bool PurchaseRestored(const std::string&) override { return true; }
+    engine::Routine SyncPurchases() override { co_return; }
+  } screen;
+  ASSERT_TRUE(InAppPurchaser::IsInitialized());
+  InAppPurchaser::PurchaseItem(12, "clearway.noads", &screen);
+  EXPECT_TRUE(af().purchaseConnector().observing) << "while the sheet is up";
+  Run(1.5);
+  EXPECT_FALSE(af().purchaseConnector().observing) << "stopped once acknowledged";
+  const std::vector<std::string> sent = AFNames();
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "PR_NoAds"), sent.end()) << "the title without its blanks";
 }
 
 TEST_F(Bridges, APurchaseReachesBothServices) {
