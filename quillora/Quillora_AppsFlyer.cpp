@@ -1,7 +1,7 @@
 #include "quillora/Quillora_AppsFlyer.h"
 
+#include <cctype>
 #include <memory>
-#include <regex>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -154,8 +154,19 @@ void Quillora_AppsFlyer::logAppsFlyerLevelAchieved(FM::LevelStatus levelStatus, 
 }
 
 std::string Quillora_AppsFlyer::PurchaseEventText(const std::string& title) {
-  static const std::regex pattern("\\s+|\\(.*?\\)");
-  std::string text = std::regex_replace(title, pattern, "");
+  // Blanks and every bracketed part "( … )" (up to its first closing bracket) go.
+  std::string text;
+  for (size_t i = 0; i < title.size(); ++i) {
+    const char c = title[i];
+    if (c == '(') {
+      const size_t close = title.find(')', i + 1);
+      if (close != std::string::npos) {
+        i = close;
+        continue;
+      }
+    }
+    if (!std::isspace(static_cast<unsigned char>(c))) text.push_back(c);
+  }
   const auto first = text.find_first_not_of(" \t\r\n");
   const auto last = text.find_last_not_of(" \t\r\n");
   text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);

@@ -188,6 +188,9 @@ TEST_F(Bridges, APurchaseReachesBothServices) {
   EXPECT_EQ(Param(af().Records().back(), "af_revenue"), "1.99");
   EXPECT_EQ(Quillora_AppsFlyer::PurchaseEventText("  A Very Long Product Name That Goes On And On Forever (x)"),
             "AVeryLongProductNameThatGoesOnAndOnForev");
+  // Bracketed parts go up to their first closing bracket; one left open stays.
+  EXPECT_EQ(Quillora_AppsFlyer::PurchaseEventText("(x) Gems\t(big) Pack"), "GemsPack");
+  EXPECT_EQ(Quillora_AppsFlyer::PurchaseEventText("a(b)c)d (open"), "ac)d(open");
 }
 
 TEST_F(Bridges, ALateByteBrewDropsEarlyEventsAndRetriesItsRemoteValuesUntilReady) {
