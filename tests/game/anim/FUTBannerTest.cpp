@@ -61,6 +61,10 @@ class FUTBanner : public testing::AnimWorld {
     RegisterGameScene(world, *catalogue);
   }
   ~FUTBanner() override {
+    // The level scene goes while its catalogue is still there (the world, the base's, outlives it).
+    world.scenes().Register("Empty", [](engine::Scene&) {});
+    world.scenes().LoadScene("Empty");
+    loop.StepFrame();
     world.RemoveSystem(*catalogue);
     fs::remove_all(dir);
   }
