@@ -1,14 +1,12 @@
 #include "game/daily/DailyRewards.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
-#include <ctime>
 #include <optional>
 
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/WallClock.h"
+#include "platform/PlatformConfig.h"
 
 namespace game {
 
@@ -57,11 +55,10 @@ void DailyRewards::CheckRewards() {
     last = now;
     engine::PlayerPrefs::SetString(kLastRewardTime, FormatUtc(now));
   }
-  if (!last || lastReward == 0) {
-    timeLeft_ = Seconds(0);
-  } else {
-    timeLeft_ = std::chrono::duration_cast<Seconds>(*last + std::chrono::duration_cast<Clock::duration>(kClaimInterval) - now);
-  }
+  // The next claim's time is kept, so the once-a-frame tick reads no store.
+  nextClaim_.reset();
+  if (last && lastReward > 0) nextClaim_ = *last + std::chrono::duration_cast<Clock::duration>(kClaimInterval);
+  timeLeft_ = nextClaim_ ? std::chrono::duration_cast<Seconds>(*nextClaim_ - now) : Seconds(0);
   if (timeLeft_ > Seconds(0) || days == 0) {
     availableReward = 0;
     return;
@@ -87,11 +84,8 @@ void DailyRewards::ClaimPrize() {
 }
 
 void DailyRewards::TickTime() {
-  if (availableReward > 0) return;
-  const std::string stored = engine::PlayerPrefs::GetString(kLastRewardTime, "");
-  const std::optional<Clock::time_point> last = stored.empty() ? std::nullopt : ParseUtc(stored);
-  if (!last) return;
-  timeLeft_ = std::chrono::duration_cast<Seconds>(*last + std::chrono::duration_cast<Clock::duration>(kClaimInterval) - Now());
+  if (availableReward > 0 || !nextClaim_) return;
+  timeLeft_ = std::chrono::duration_cast<Seconds>(*nextClaim_ - Now());
 }
 
 void DailyRewards::Reset() {
@@ -125,33 +119,13 @@ void DailyRewards::Update() {
 }
 
 std::string DailyRewards::FormatUtc(Clock::time_point t) {
-  const std::time_t seconds = Clock::to_time_t(std::chrono::floor<std::chrono::seconds>(t));
-  std::tm tm{};
-  gmtime_r(&seconds, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-  return text;
+  return platform::FormatIsoUtc(std::chrono::floor<std::chrono::seconds>(t).time_since_epoch().count());
 }
 
 std::optional<Clock::time_point> DailyRewards::ParseUtc(const std::string& text) {
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, used = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &used) != 6) return std::nullopt;
-  size_t i = static_cast<size_t>(used);
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-  }
-  const std::string zone = text.substr(i);
-  if (zone != "Z" && zone != "+00:00") return std::nullopt;
-  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60) return std::nullopt;
-  std::tm tm{};
-  tm.tm_year = y - 1900;
-  tm.tm_mon = mo - 1;
-  tm.tm_mday = d;
-  tm.tm_hour = h;
-  tm.tm_min = mi;
-  tm.tm_sec = s;
-  return Clock::from_time_t(timegm(&tm));
+  const std::optional<int64_t> seconds = platform::ParseIsoUtc(text);
+  if (!seconds) return std::nullopt;
+  return Clock::time_point(std::chrono::seconds(*seconds));
 }
 
 }  // namespace game

@@ -71,6 +71,7 @@ class DailyRewards : public engine::Component {
   int nextListener_ = 1;
   bool initialized_ = false;
   Seconds timeLeft_{0};
+  std::optional<std::chrono::system_clock::time_point> nextClaim_;  // none before the first claim
 };
 
 }  // namespace game
