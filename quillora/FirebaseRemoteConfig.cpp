@@ -75,7 +75,7 @@ void FirebaseManager::InitializeFirebase() {
       if (!status.available || !q) {
         log("Could not resolve all Firebase dependencies: " + status.status);
         StartOpenAdLogic("Call from Default");
-        // The no-internet check of this branch comes with the connectivity dialog.
+        if (Quillora* sdk = Quillora::Instance()) sdk->checkForNoInternetDialog();
         return;
       }
       defaults = Defaults{};

@@ -458,8 +458,10 @@ void Quillora::showRewardedVideoAds(Placeholders placeholder, const std::string&
         _ShowAndroidToastMessage("Rewarded Videos are Not Available. Check your internet connection.");
       }
     } else if (!AdsSDKInitialized) {
-      // A show call before initialisation shows nothing; the game goes on.
+      // A show call before initialisation shows nothing and the game goes on: the caller hears
+      // that there is no ad, as it would from a network without one.
       log(kNotInitialized);
+      if (rewardedFailedCallback) rewardedFailedCallback();
     }
   } catch (const std::exception& e) {
     log(std::string("Exception While Showing RVs ") + e.what());
@@ -495,6 +497,7 @@ void Quillora::showRVInter(Placeholders placeholder, const std::string& subPlace
                            std::move(rewardedFailedCallback));
     } else if (!AdsSDKInitialized) {
       log(kNotInitialized);
+      if (rewardedFailedCallback) rewardedFailedCallback();
     }
   } catch (const std::exception& e) {
     log(std::string("Exception While Showing RV Inter ") + e.what());

@@ -48,8 +48,10 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // A component that does not override these is dropped from the frame's calls the first time the
+  // default runs: most components of a scene (UI, markers, renderers) never update.
+  virtual void Update() { noUpdate_ = true; }
+  virtual void LateUpdate() { noLateUpdate_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // After a template is cloned: point references into the template at the matching clones.
@@ -68,6 +70,8 @@ class Component {
   bool enableDelivered_ = false;  // OnEnable ran and OnDisable has not yet
   bool startQueued_ = false;
   bool destroyRequested_ = false;
+  bool noUpdate_ = false;      // the default Update ran: this type has none
+  bool noLateUpdate_ = false;  // the default LateUpdate ran: this type has none
   // The build of the world's update list that holds this component (0: none). A listed
   // component keeps its place while disabled or inactive and is skipped by its flags, so
   // switching it off and on again needs no new list.

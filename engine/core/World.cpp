@@ -111,13 +111,17 @@ const std::vector<Component*>& World::Updatables() {
   updateListVersion_ = structureVersion_;
   std::vector<Component*>& out = updateList_;
   out.clear();
+  updateCalls_.clear();
+  lateUpdateCalls_.clear();
   const uint64_t build = updateListVersion_;
-  auto visit = [&out, build](const GameObject& o, auto& self) -> void {
+  auto visit = [this, &out, build](const GameObject& o, auto& self) -> void {
     if (!o.activeSelf_) return;
     for (const auto& c : o.components_) {
       if (c->started_ && c->enableDelivered_) {
         c->updateListBuild_ = build;
         out.push_back(c.get());
+        if (!c->noUpdate_) updateCalls_.push_back(c.get());
+        if (!c->noLateUpdate_) lateUpdateCalls_.push_back(c.get());
       }
     }
     for (const auto& child : o.children_) self(*child, self);
@@ -128,28 +132,37 @@ const std::vector<Component*>& World::Updatables() {
   return out;
 }
 
+void World::CallUpdates(bool late) {
+  Updatables();
+  // The lists are only rebuilt by Updatables() itself and components are only freed at the end of
+  // the frame, so walking one while the calls change the scene is safe; what changed shows in the
+  // flags checked here and in the next rebuild.
+  std::vector<Component*>& list = late ? lateUpdateCalls_ : updateCalls_;
+  bool drop = false;
+  for (Component* c : list) {
+    if (!c->enableDelivered_ || c->destroyRequested_) continue;
+    if (late) {
+      c->LateUpdate();
+      drop |= c->noLateUpdate_;
+    } else {
+      c->Update();
+      drop |= c->noUpdate_;
+    }
+  }
+  if (drop) {
+    std::erase_if(list, [late](const Component* c) { return late ? c->noLateUpdate_ : c->noUpdate_; });
+  }
+}
+
 void World::Frame(double realDelta) {
   clock_.Advance(realDelta);
   for (FrameSystem* s : std::vector<FrameSystem*>(systems_)) s->BeforeUpdate(*this);
   RunStarts();
-  // The list is only rebuilt by Updatables() itself and components are only freed at the end of
-  // the frame, so walking it while the calls change the scene is safe; what changed shows in the
-  // flags checked here and in the next rebuild.
-  {
-    const std::vector<Component*>& list = Updatables();
-    for (Component* c : list) {
-      if (c->enableDelivered_ && !c->destroyRequested_) c->Update();
-    }
-  }
+  CallUpdates(false);
   routines_.ResumeAfterUpdate();
   tweens_->Update(clock_.DeltaTime(), clock_.UnscaledDeltaTime());
   // LateUpdate goes to what is still enabled; newcomers of this frame wait for their Start.
-  {
-    const std::vector<Component*>& list = Updatables();
-    for (Component* c : list) {
-      if (c->enableDelivered_ && !c->destroyRequested_) c->LateUpdate();
-    }
-  }
+  CallUpdates(true);
   for (FrameSystem* s : std::vector<FrameSystem*>(systems_)) s->AfterLateUpdate(*this);
   routines_.ResumeAtEndOfFrame();
   ProcessDestroys();

@@ -98,6 +98,9 @@ class World {
   void Wake(Component& c);
   void RunStarts();
   const std::vector<Component*>& Updatables();
+  // Calls Update (late: LateUpdate) on every listed component still enabled, then drops those
+  // whose type turned out to have none.
+  void CallUpdates(bool late);
   void ProcessDestroys();
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& c);
@@ -121,6 +124,9 @@ class World {
   // structure version moves, so a steady scene pays no tree walk per frame. Components switched
   // off since the build stay in it and are skipped by their flags.
   std::vector<Component*> updateList_;
+  // The members of updateList_ whose type has an Update / a LateUpdate (in the same order).
+  std::vector<Component*> updateCalls_;
+  std::vector<Component*> lateUpdateCalls_;
   uint64_t structureVersion_ = 1;
   uint64_t updateListVersion_ = 0;
   bool quitRequested_ = false;

@@ -54,6 +54,10 @@ HeadlessGame::HeadlessGame(const Options& options) : loop_(world_, options.step)
 }
 
 HeadlessGame::~HeadlessGame() {
+  if (savedFlow_) {
+    GameConstant::popUplevelGap = savedFlow_->popUplevelGap;
+    LevelData::withIntro = savedFlow_->withIntro;
+  }
   world_.RemoveSystem(*catalogue_);
   engine::EffectsClock::Use(nullptr);
   engine::PlayerPrefs::Use(nullptr);
@@ -69,7 +73,8 @@ void HeadlessGame::LoadSavedProgress() {
 void HeadlessGame::OpenLevel(int levelNumber, const std::string& address) {
   LoadSavedProgress();
   // The tools play boards: the in-level shop offer, which freezes the board until a person closes
-  // it, is not shown.
+  // it, is not shown, nor the board's intro. Both are put back when this game goes.
+  if (!savedFlow_) savedFlow_ = SavedFlow{GameConstant::popUplevelGap, LevelData::withIntro};
   GameConstant::popUplevelGap = 0;
   LevelData::withIntro = false;
   // The level asked for replaces the stored index; the rest of the stored progress stays.

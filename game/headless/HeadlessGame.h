@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/catalogue/AssetCatalogue.h"
@@ -61,6 +62,12 @@ class HeadlessGame {
   engine::PhysicsWorld physics_{world_};
   engine::FrameLoop loop_;
   bool ready_ = false;
+  // The level-flow switches as they were before OpenLevel changed them for the tools.
+  struct SavedFlow {
+    int popUplevelGap;
+    bool withIntro;
+  };
+  std::optional<SavedFlow> savedFlow_;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
+#include "game/gameplay/PowerUps.h"
 #include "game/gameplay/UserData.h"
 #include "quillora/Quillora.h"
 
@@ -45,8 +46,8 @@ void UI_MainMenu::Start() {
   UpdateCashText();
   ShowPowerUpCounts();
   if (sdk && sdk->areAdsRemoved() && removeAdsButton) removeAdsButton->SetActive(false);
-  // A power-up screen open with the menu would refresh its counts here; the level screen's
-  // PowerUps has no count labels yet.
+  // A power-up bar alive with the menu shows the counts it holds.
+  if (PowerUps* powerUps = PowerUps::instance) powerUps->UpdatePowerUpCountsText();
 }
 
 void UI_MainMenu::UpdateCashText() {

@@ -201,6 +201,7 @@ TEST_F(AppStart, MissingAnalyticsDependenciesStillEndTheSplash) {
   Launch(R"({"analytics": {"dependencies": "UnavailableMissing"}})");
   Run(15);
   EXPECT_TRUE(Has("Quillora: Could not resolve all Firebase dependencies: UnavailableMissing"));
+  EXPECT_TRUE(Has("Quillora: Network Aavailable.")) << "the failure runs the no-internet check";
   EXPECT_TRUE(Has("Quillora: CanCallStartupScene from Call from Default"));
   EXPECT_FALSE(Has("Quillora: Firebase is ready"));
   EXPECT_EQ(ActiveScene(), "GameScene");
@@ -225,11 +226,13 @@ TEST_F(AppStart, ShowCallsBeforeInitialisationShowNothingAndNeverQuit) {
   ASSERT_NE(q, nullptr);
   ASSERT_FALSE(q->isSDKInitialized());
   EXPECT_FALSE(q->ShowInterestitial(Placeholders::LevelComplete, "LevelCompleteScreen", nullptr));
-  bool failed = false, completed = false;
-  q->showRewardedVideoAds(Placeholders::Revive, "ReviveOnAd", [&] { completed = true; }, [&] { failed = true; });
-  EXPECT_FALSE(failed) << "a refusal before initialisation runs neither callback";
-  EXPECT_FALSE(completed);
-  EXPECT_EQ(Count("Quillora: !!!!SDK is not Initialized. Make sure you have called init funtion.!!!"), 2u);
+  // Both rewarded paths tell their caller there is no ad, as a network without one would.
+  int failed = 0, completed = 0;
+  q->showRewardedVideoAds(Placeholders::Revive, "ReviveOnAd", [&] { ++completed; }, [&] { ++failed; });
+  q->showRVInter(Placeholders::Revive, "ReviveOnAd", [&] { ++completed; }, [&] { ++failed; });
+  EXPECT_EQ(failed, 2);
+  EXPECT_EQ(completed, 0);
+  EXPECT_EQ(Count("Quillora: !!!!SDK is not Initialized. Make sure you have called init funtion.!!!"), 3u);
   Run(1);
   EXPECT_FALSE(app->world().QuitRequested());
 }
