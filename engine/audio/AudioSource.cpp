@@ -70,6 +70,7 @@ void AudioSource::Play() {
   time = resume ? std::max(time, 0.0) : 0.0;
   playing_ = true;
   clipSince_ = world().clock().Time();
+  SetLateUpdateSleeping(false);
   ++playSerial_;
   Record(*clip, std::clamp(volume, 0.0f, 1.0f), time, false);
 }
@@ -81,6 +82,7 @@ void AudioSource::Pause() {
 void AudioSource::UnPause() {
   if (!paused_) return;
   paused_ = false;
+  SetLateUpdateSleeping(false);
   // Time that passed while paused does not count: both advance from now.
   const double now = world().clock().Time();
   clipSince_ = now;
@@ -101,6 +103,7 @@ void AudioSource::PlayOneShot(const AudioClip* oneShotClip, float volumeScale) {
   shot.volume = std::clamp(volume * volumeScale, 0.0f, 1.0f);
   shot.startedAt = world().clock().Time();
   oneShots_.push_back(shot);
+  SetLateUpdateSleeping(false);
   Record(*oneShotClip, shot.volume, 0, true);
 }
 
@@ -111,7 +114,12 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::LateUpdate() {
-  if (paused_ || (!playing_ && oneShots_.empty())) return;
+  // Silent or paused, nothing moves on: out of the frame's calls until Play, PlayOneShot or
+  // UnPause.
+  if (paused_ || (!playing_ && oneShots_.empty())) {
+    SetLateUpdateSleeping(true);
+    return;
+  }
   const double now = world().clock().Time();
   const double speed = std::max(pitch, 0.0f);
 

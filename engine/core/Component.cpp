@@ -24,6 +24,15 @@ bool Component::IsActiveAndEnabled() const {
   return enabled_ && !destroyRequested_ && owner_ && owner_->IsLive() && owner_->ActiveInHierarchy();
 }
 
+void Component::SetLateUpdateSleeping(bool sleeping) {
+  if (noLateUpdate_ == sleeping) return;
+  noLateUpdate_ = sleeping;
+  // Going to sleep needs nothing more: the frame drops it from its calls. Waking needs a new list.
+  if (!sleeping) {
+    if (World* w = owner_ ? owner_->GetWorld() : nullptr) w->MarkStructureChanged();
+  }
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (!owner_ || !owner_->IsLive() || !owner_->ActiveInHierarchy() || destroyRequested_) {
     LogError("Coroutine couldn't be started because the game object '" +

@@ -54,6 +54,11 @@ class Component {
   virtual void LateUpdate() { noLateUpdate_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // Leaves the frame's LateUpdate calls while this component has nothing to do each frame
+  // (sleeping), or comes back to them from the next list the frame builds. For components whose
+  // LateUpdate only works while something plays: a scene has many of them, mostly idle.
+  void SetLateUpdateSleeping(bool sleeping);
+
   // After a template is cloned: point references into the template at the matching clones.
   virtual void OnCloned(const CloneMap& /*map*/) {}
 
@@ -71,7 +76,7 @@ class Component {
   bool startQueued_ = false;
   bool destroyRequested_ = false;
   bool noUpdate_ = false;      // the default Update ran: this type has none
-  bool noLateUpdate_ = false;  // the default LateUpdate ran: this type has none
+  bool noLateUpdate_ = false;  // the default LateUpdate ran (this type has none), or asleep
   // The build of the world's update list that holds this component (0: none). A listed
   // component keeps its place while disabled or inactive and is skipped by its flags, so
   // switching it off and on again needs no new list.

@@ -30,7 +30,12 @@ class GameObject {
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& Tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag) {
+    tag_ = std::move(tag);
+    ++tagChanges_;
+  }
+  // Grows with every SetTag anywhere: a lookup by tag can be kept until it moves.
+  static uint64_t TagChanges() { return tagChanges_; }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
   bool ActiveSelf() const { return activeSelf_; }
@@ -104,6 +109,7 @@ class GameObject {
 
   std::string name_;
   std::string tag_ = "Untagged";
+  static inline uint64_t tagChanges_ = 0;
   bool activeSelf_ = true;
   bool destroyRequested_ = false;
   Scene* scene_ = nullptr;

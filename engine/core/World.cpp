@@ -141,6 +141,10 @@ void World::CallUpdates(bool late) {
   bool drop = false;
   for (Component* c : list) {
     if (!c->enableDelivered_ || c->destroyRequested_) continue;
+    if (late ? c->noLateUpdate_ : c->noUpdate_) {  // fell asleep since the list was built
+      drop = true;
+      continue;
+    }
     if (late) {
       c->LateUpdate();
       drop |= c->noLateUpdate_;

@@ -25,6 +25,7 @@ void ParticleSystem::Play() {
   alive_ = true;
   elapsed_ = 0;
   since_ = world().clock().Time();
+  SetLateUpdateSleeping(false);
   ++playCount_;
 }
 
@@ -49,7 +50,11 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::LateUpdate() {
-  if (!alive_) return;
+  // Nothing left to show: out of the frame's calls until the next Play.
+  if (!alive_) {
+    SetLateUpdateSleeping(true);
+    return;
+  }
   const double now = world().clock().Time();
   elapsed_ += now - since_;
   since_ = now;

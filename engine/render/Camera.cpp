@@ -16,18 +16,52 @@ std::vector<Camera*>& EnabledCameras() {
   static std::vector<Camera*> cameras;  // in the order they were enabled
   return cameras;
 }
+
+// The last answer of Main, good while no camera was enabled or disabled and no tag changed. Of
+// what decides the answer only "destroyed" can change otherwise, and only one way: a destroyed
+// answer is looked up again, and a camera passed over stays passed over.
+struct MainCache {
+  const World* world = nullptr;
+  uint64_t cameras = 0;
+  uint64_t tags = 0;
+  Camera* camera = nullptr;
+};
+MainCache& Cache() {
+  static MainCache cache;
+  return cache;
+}
+uint64_t& CameraChanges() {
+  static uint64_t changes = 1;
+  return changes;
+}
 }  // namespace
 
-void Camera::OnEnable() { EnabledCameras().push_back(this); }
+void Camera::OnEnable() {
+  EnabledCameras().push_back(this);
+  ++CameraChanges();
+}
 
-void Camera::OnDisable() { std::erase(EnabledCameras(), this); }
+void Camera::OnDisable() {
+  std::erase(EnabledCameras(), this);
+  ++CameraChanges();
+}
 
 Camera* Camera::Main(const World& world) {
+  MainCache& cache = Cache();
+  if (cache.world == &world && cache.cameras == CameraChanges() && cache.tags == GameObject::TagChanges() &&
+      (!cache.camera || !cache.camera->gameObject().IsDestroyed())) {
+    return cache.camera;
+  }
+  Camera* found = nullptr;
   for (Camera* c : EnabledCameras()) {
     GameObject& o = c->gameObject();
-    if (o.GetWorld() == &world && o.CompareTag("MainCamera") && !o.IsDestroyed()) return c;
+    if (o.GetWorld() == &world && o.CompareTag("MainCamera") && !o.IsDestroyed()) {
+      found = c;
+      break;
+    }
   }
-  return nullptr;
+  cache = MainCache{&world, CameraChanges(), GameObject::TagChanges(), found};
+  return found;
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
