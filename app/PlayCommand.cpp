@@ -4,12 +4,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <epoxy/gl.h>
+#include <unistd.h>
 
 #include "app/Arguments.h"
 #include "app/AutoplayCommand.h"
@@ -45,8 +48,38 @@ using engine::frontend::WindowEventType;
 constexpr int kExitUsage = 2;
 constexpr int kMeasureFrames = 300;
 
-// Taken while the program's statics are set up, as close to the process start as code can get.
+// How long the process had been running when the statics were set up (loading the program and
+// its libraries comes first), from the kernel's start time of the process, which it counts in
+// clock ticks (10 ms here). 0 where that cannot be read.
+double MillisecondsBeforeStatics() {
+  std::FILE* f = std::fopen("/proc/self/stat", "r");
+  if (!f) return 0.0;
+  char buffer[1024] = {};
+  const size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+  std::fclose(f);
+  buffer[n] = '\0';
+  // The command name (field 2) is in parentheses and may hold spaces: count from its end.
+  const char* p = std::strrchr(buffer, ')');
+  if (!p) return 0.0;
+  unsigned long long startTicks = 0;
+  int field = 2;
+  for (const char* c = p + 1; *c && field < 22; ++c) {
+    if (*c == ' ') {
+      ++field;
+      if (field == 22) startTicks = std::strtoull(c + 1, nullptr, 10);
+    }
+  }
+  const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+  timespec now{};
+  if (field != 22 || ticksPerSecond <= 0 || ::clock_gettime(CLOCK_BOOTTIME, &now) != 0) return 0.0;
+  const double since = static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9 -
+                       static_cast<double>(startTicks) / static_cast<double>(ticksPerSecond);
+  return since > 0.0 ? since * 1000.0 : 0.0;
+}
+
+// Taken while the program's statics are set up; the process started kBeforeStaticsMs earlier.
 const Clock::time_point kProcessStart = Clock::now();
+const double kBeforeStaticsMs = MillisecondsBeforeStatics();
 
 #ifdef CLEARWAY_DEBUG_KEYS
 constexpr bool kDebugKeys = true;
@@ -62,6 +95,8 @@ int Refuse(const std::string& message) {
 double MillisecondsSince(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
+
+double MillisecondsSinceProcessStart() { return kBeforeStaticsMs + MillisecondsSince(kProcessStart); }
 
 struct Options {
   std::optional<fs::path> dataDir;
@@ -162,7 +197,7 @@ int RunPlay(int argc, char** argv) {
     std::fflush(stdout);
     return Autoplay(headlessInstead);
   }
-  const double atMain = MillisecondsSince(kProcessStart);
+  const double atMain = MillisecondsSinceProcessStart();
   std::string error;
   engine::frontend::WindowOptions windowOptions;
   windowOptions.title = "Clearway";
@@ -170,7 +205,7 @@ int RunPlay(int argc, char** argv) {
   // software rasteriser; the picture is clean enough without.
   windowOptions.samples = 0;
   std::unique_ptr<Window> window = Window::Open(windowOptions, &error);
-  const double atWindow = MillisecondsSince(kProcessStart);
+  const double atWindow = MillisecondsSinceProcessStart();
   if (!window) {
     std::printf("clearway: no window could be opened (%s); playing headless instead:\n", error.c_str());
     std::fflush(stdout);
@@ -182,7 +217,7 @@ int RunPlay(int argc, char** argv) {
     return 1;
   }
 
-  const double atRenderer = MillisecondsSince(kProcessStart);
+  const double atRenderer = MillisecondsSinceProcessStart();
   // The whole app, as `clearway run` drives it, but answered by a person: ads wait for their
   // close button, the wall clock is the system's and the game's random draws differ per launch.
   game::GameApp::Options appOptions;
@@ -214,7 +249,7 @@ int RunPlay(int argc, char** argv) {
   app.Start();
   for (int i = 0; i < kStartSceneFrames && !startSceneUp; ++i) loop.StepFrame();
   world.scenes().RemoveSceneLoadedListener(listener);
-  const double atGame = MillisecondsSince(kProcessStart);
+  const double atGame = MillisecondsSinceProcessStart();
 
   const double frameBudget = 1.0 / std::max(window->RefreshRate(), 30);
   std::vector<WindowEvent> events;
@@ -285,14 +320,14 @@ int RunPlay(int argc, char** argv) {
     }
     if (!firstFrameMs && o.measure) {
       glFinish();
-      firstDrawnMs = MillisecondsSince(kProcessStart);
+      firstDrawnMs = MillisecondsSinceProcessStart();
     }
     window->Present();
     const auto presented = Clock::now();
     if (frames > 0) phone.device().PresentedFrame(std::chrono::duration<double>(presented - lastPresented).count());
     lastPresented = presented;
     ++frames;
-    if (!firstFrameMs) firstFrameMs = MillisecondsSince(kProcessStart);
+    if (!firstFrameMs) firstFrameMs = MillisecondsSinceProcessStart();
     if (!audioStarted) {
       audio.Init();  // silent, never failing, when there is no device
       audioStarted = true;
