@@ -12,6 +12,7 @@ TEST(ParseJson, RefusesWhatIsNotJsonWithAReason) {
     std::string error;
     EXPECT_FALSE(ParseJson(text, &error)) << text;
     EXPECT_FALSE(error.empty()) << text;
+    EXPECT_FALSE(error.starts_with("[json.exception")) << error;
   }
   std::optional<Json> ok = ParseJson(R"({"seed": 12, "x": [1.5, "a"]})");
   ASSERT_TRUE(ok);
