@@ -18,6 +18,9 @@ using namespace game::ui;
 constexpr vec2 kButtonSize{104.0f, 104.0f};
 constexpr float kSideMargin = 24.0f;
 constexpr float kBottomMargin = 78.0f;  // above the banner strip (50, or 60 adaptive)
+// The hint's face: a teal of its own, apart from the two power-ups' indigo and orange.
+constexpr vec4 kTeal{0.13f, 0.66f, 0.70f, 1.0f};
+constexpr vec4 kTealShadow{0.05f, 0.38f, 0.42f, 1.0f};
 
 // What one power-up's button is made of.
 struct PowerUpButton {
@@ -29,11 +32,12 @@ struct PowerUpButton {
   GameObject* locked = nullptr;
 };
 
-// `anchor` is the corner of the canvas the button sits in.
+// `anchor` is where on the bottom edge of the canvas the button sits: a corner, or the middle.
 PowerUpButton BuildButton(GameObject& bar, const std::string& name, const std::string& title, const char* glyph,
                           vec4 glyphColor, vec4 face, vec4 shadow, vec2 anchor, int unlockLevel) {
   PowerUpButton b;
-  const vec2 position{anchor.x < 0.5f ? kSideMargin : -kSideMargin, kBottomMargin};
+  const float x = anchor.x < 0.5f ? kSideMargin : anchor.x > 0.5f ? -kSideMargin : 0.0f;
+  const vec2 position{x, kBottomMargin};
   b.button = &RaisedButton(bar, name, anchor, kButtonSize, position, face, shadow);
   GameObject& o = b.button->gameObject();
   GameObject& faceObject = o.Child(1);
@@ -109,6 +113,7 @@ PowerUps& BuildPowerUpBar(GameObject& canvas) {
   powerUps.pedestrianVanishDuration = 10;
   powerUps.initialHollowCarPowerCount = 1;
   powerUps.initialPedestrianVanishPowerCount = 1;
+  powerUps.initialHintPowerCount = 1;
 
   // The tutorials dim the board while they point at a button; taps still reach what is beneath.
   engine::Image& backdrop = Shape(bar, "BG", {0.0f, 0.0f, 0.0f, 0.5f});
@@ -123,6 +128,14 @@ PowerUps& BuildPowerUpBar(GameObject& canvas) {
       .Stretch({0.0f, 0.0f}, {1.0f, 1.0f}, {12.0f, 0.0f}, {-12.0f, 0.0f});
   powerUps.hollowCarFTU = &hint.gameObject();
   powerUps.hollowCarFTU->SetActive(false);
+
+  // Above the Hollow Car's hint, so that both can show at once.
+  engine::Image& notice = Shape(bar, "HintNotice", kBar);
+  RectOf(notice.gameObject()).Place({0.5f, 0.0f}, {470.0f, 56.0f}, {0.0f, kBottomMargin + kButtonSize.y + 146.0f});
+  RectOf(Label(notice.gameObject(), "Text", "No vehicle can go right now", 22, kWhite, true).gameObject())
+      .Stretch({0.0f, 0.0f}, {1.0f, 1.0f}, {12.0f, 0.0f}, {-12.0f, 0.0f});
+  powerUps.hintNotice = &notice.gameObject();
+  powerUps.hintNotice->SetActive(false);
 
   // The Hollow Car drives through everything: a see-through car.
   const PowerUpButton hollow = BuildButton(bar, "HollowCar", "Hollow Car", "\uf1b9", {0.7f, 0.95f, 1.0f, 0.7f}, kIndigo,
@@ -144,6 +157,16 @@ PowerUps& BuildPowerUpBar(GameObject& canvas) {
   powerUps.pedestrianVanishPowerCountText = pedestrian.countText;
   powerUps.adImagePedestrianVanishPowerUp = pedestrian.adIcon;
   powerUps.LockedPedestrianVanishPowerUp = pedestrian.locked;
+
+  // The hint: a light bulb, between the two.
+  const PowerUpButton hintButton = BuildButton(bar, "Hint", "Hint", "\uf0eb", {1.0f, 0.95f, 0.55f, 1.0f}, kTeal,
+                                               kTealShadow, {0.5f, 0.0f}, PowerUps::kHintUnlockLevel);
+  hintButton.button->onClick.AddListener([&powerUps] { powerUps.HintPowerOnAd(); });
+  powerUps.hintPowerUpButton = hintButton.button;
+  powerUps.hintPowerCountPanel = hintButton.countPanel;
+  powerUps.hintPowerCountText = hintButton.countText;
+  powerUps.adImageHintPowerUp = hintButton.adIcon;
+  powerUps.LockedHintPowerUp = hintButton.locked;
 
   powerUps.carHand = &Hand(bar, "CarHand", {0.0f, 0.0f});
   powerUps.pedestrianHand = &Hand(bar, "PedestrianHand", {1.0f, 0.0f});

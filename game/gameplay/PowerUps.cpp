@@ -8,8 +8,12 @@
 #include "game/ads/AddsCalling.h"
 #include "game/gameplay/GameConstant.h"
 #include "game/gameplay/GamePlayManager.h"
+#include "game/gameplay/LevelController.h"
 #include "game/gameplay/UserData.h"
+#include "game/gameplay/Vehicle.h"
+#include "game/hint/LevelHint.h"
 #include "game/tutorial/EventListener.h"
+#include "quillora/Quillora.h"
 
 namespace game {
 
@@ -26,6 +30,14 @@ void SetInteractable(engine::Button* button, bool interactable) {
 }
 
 int LevelNumber() { return UserData::currentLevelIndex + 1; }
+
+// The vehicle of the level on screen named `name`, while it is there.
+Vehicle* VehicleNamed(const std::string& name) {
+  const GamePlayManager* gpm = GamePlayManager::Instance;
+  if (!gpm || !gpm->vehicles) return nullptr;
+  engine::GameObject* o = gpm->vehicles->gameObject().FindChild(name);
+  return o && !o->IsDestroyed() ? o->GetComponent<Vehicle>() : nullptr;
+}
 
 }  // namespace
 
@@ -45,7 +57,8 @@ void PowerUps::OnCloned(const engine::CloneMap& map) {
   for (engine::GameObject** o :
        {&hollowCarFTU, &hollowCarPowerCountPanel, &adImageHollowCarPowerUp, &LockedHollowCarPowerUp,
         &pedestrianVanishPowerCountPanel, &adImagePedestrianVanishPowerUp, &LockedPedestrianVanishPowerUp, &carTutorial,
-        &pedestrianTutorial, &BG, &carHand, &pedestrianHand}) {
+        &pedestrianTutorial, &BG, &carHand, &pedestrianHand, &hintPowerCountPanel, &adImageHintPowerUp,
+        &LockedHintPowerUp, &hintNotice}) {
     map.Remap(*o);
   }
   map.Remap(hollowCarPowerCountText);
@@ -54,6 +67,14 @@ void PowerUps::OnCloned(const engine::CloneMap& map) {
   map.Remap(pedestrianVanishPowerUpButton);
   map.Remap(hollowCarFillImage);
   map.Remap(pedestrianVanishFillImage);
+  map.Remap(hintPowerCountText);
+  map.Remap(hintPowerUpButton);
+  // A copy works its own board out and shows its own hints.
+  levelHint_.reset();
+  levelHintBoard_.Reset();
+  hintPulse_.Reset();
+  hintShowing_ = false;
+  hintNoticeRoutine_ = {};
 }
 
 void PowerUps::Start() {
@@ -67,10 +88,15 @@ void PowerUps::Start() {
   pedestrianVanishPowerCount = PlayerPrefs::GetInt(kPedestrianVanishPowerCount, pedestrianVanishPowerCount);
   hollowCarDuration = PlayerPrefs::GetInt(kHollowCarDuration, hollowCarDuration);
   pedestrianVanishDuration = PlayerPrefs::GetInt(kPedestrianVanishDuration, pedestrianVanishDuration);
+  isHintPowerUnlocked = PlayerPrefs::GetInt(kHintPowerUnlocked, isHintPowerUnlocked);
+  hintPowerCount = PlayerPrefs::GetInt(kHintPowerCount, hintPowerCount);
 
   // A tutorial board: its banner shows, and the displays wait for the banner to end (it calls
   // OnInitialized and ActivateTutorialHand).
   const int n = LevelNumber();
+  // Before the tutorial boards' early returns, though none of them is at or past the hint's level:
+  // the displays that follow (now or at the end of a banner) show it unlocked.
+  if (isHintPowerUnlocked != 1 && n >= hintUnlockingLevel) HintPowerUnlocked(true);
   if (n == HollowUnlockingLevel && PlayerPrefs::GetInt(GameConstant::carTutorial, 0) == 0) {
     Show(carTutorial, true);
     if (isHollowCarPowerUnlocked != 1) HollowCarPowerUpUnlocked(true);
@@ -113,6 +139,9 @@ void PowerUps::PowerUpUnlockedChecking() {
   const bool pedestrian = isPedestrianVanishPowerUnlocked == 1;
   Show(LockedPedestrianVanishPowerUp, !pedestrian);
   Show(pedestrianVanishPowerCountPanel, pedestrian);
+  const bool hint = isHintPowerUnlocked == 1;
+  Show(LockedHintPowerUp, !hint);
+  Show(hintPowerCountPanel, hint);
   GettingPowerUpsCount();
   UpdatePowerUpsAdImage();
 }
@@ -120,6 +149,7 @@ void PowerUps::PowerUpUnlockedChecking() {
 void PowerUps::GettingPowerUpsCount() {
   hollowCarPowerCount = PlayerPrefs::GetInt(kHollowCarPowerCount, hollowCarPowerCount);
   pedestrianVanishPowerCount = PlayerPrefs::GetInt(kPedestrianVanishPowerCount, pedestrianVanishPowerCount);
+  hintPowerCount = PlayerPrefs::GetInt(kHintPowerCount, hintPowerCount);
   UpdatePowerUpCountsText();
 }
 
@@ -127,11 +157,13 @@ void PowerUps::UpdatePowerUpCountsText() {
   if (hollowCarPowerCountText) hollowCarPowerCountText->SetText(std::to_string(hollowCarPowerCount));
   if (pedestrianVanishPowerCountText)
     pedestrianVanishPowerCountText->SetText(std::to_string(pedestrianVanishPowerCount));
+  if (hintPowerCountText) hintPowerCountText->SetText(std::to_string(hintPowerCount));
 }
 
 void PowerUps::UpdatePowerUpsAdImage() {
   Show(adImageHollowCarPowerUp, isHollowCarPowerUnlocked == 1 && hollowCarPowerCount <= 0);
   Show(adImagePedestrianVanishPowerUp, isPedestrianVanishPowerUnlocked == 1 && pedestrianVanishPowerCount <= 0);
+  Show(adImageHintPowerUp, isHintPowerUnlocked == 1 && hintPowerCount <= 0);
 }
 
 void PowerUps::ActivateTutorialHand(bool Active) {
@@ -241,6 +273,95 @@ void PowerUps::FinishPedestrianVanish() {
 
 void PowerUps::PedestrianVanishingPowerOnAdSuccess() { PedestrianVanishPowerUpIncrease(1); }
 
+// --- the hint ------------------------------------------------------------------------------------
+
+const LevelHint* PowerUps::PlacedBoardHint() {
+  engine::GameObject* board = LevelController::Instance ? LevelController::Instance->currentLevel : nullptr;
+  if (!board) return nullptr;
+  // Once per board: a board whose file cannot be read has no hint, and is not read again.
+  if (levelHintBoard_.Get() != board) {
+    std::string error;
+    levelHint_ = LevelHint::ForPlacedBoard(&error);
+    levelHintBoard_ = engine::ObjectRef<engine::GameObject>(board);
+    if (!levelHint_) engine::LogWarning("Hint: " + error);
+  }
+  return levelHint_.get();
+}
+
+void PowerUps::ShowHintNotice() {
+  engine::LogInfo("Hint: no vehicle can go");
+  if (!hintNotice) return;
+  hintNotice->SetActive(true);
+  // A second press while it shows keeps it up for the full time from then.
+  if (hintNoticeRoutine_.Valid()) StopRoutine(hintNoticeRoutine_);
+  auto hide = [](engine::GameObject* notice) -> engine::Routine {
+    co_await engine::WaitSecondsRealtime(kHintNoticeSeconds);
+    notice->SetActive(false);
+  };
+  hintNoticeRoutine_ = StartRoutine(hide(hintNotice));
+}
+
+void PowerUps::HintPowerOnAd() {
+  if (isHintPowerUnlocked != 1) return;
+  GettingPowerUpsCount();
+  if (hintPowerCount > 0) {
+    HintPower();
+    return;
+  }
+  // No ad for a hint that has nothing to show.
+  const LevelHint* hint = PlacedBoardHint();
+  const GamePlayManager* gpm = GamePlayManager::Instance;
+  if (!hint || !gpm ||
+      hint->Choose(LevelHint::Snapshot(*gpm), GamePlayManager::movingVehicleWillCollide).source ==
+          LevelHint::Source::None) {
+    ShowHintNotice();
+    return;
+  }
+  AddsCalling::ShowRewardedVideoAd(quillora::Placeholders::Reward, "HintPowerOnAd",
+                                   [] { CreditEarnedUse(kHintPowerCount, &PowerUps::HintPowerOnAdSuccess); }, nullptr);
+}
+
+bool PowerUps::HintPower() {
+  const LevelHint* hint = PlacedBoardHint();
+  const GamePlayManager* gpm = GamePlayManager::Instance;
+  LevelHint::Pick pick;
+  if (hint && gpm) pick = hint->Choose(LevelHint::Snapshot(*gpm), GamePlayManager::movingVehicleWillCollide);
+  Vehicle* vehicle = pick.source == LevelHint::Source::None ? nullptr : VehicleNamed(pick.vehicle);
+  engine::GameObject* board = LevelController::Instance ? LevelController::Instance->currentLevel : nullptr;
+  if (!vehicle || !board) {
+    ShowHintNotice();
+    return false;
+  }
+  hintPowerCount = AddToStored(kHintPowerCount, hintPowerCount, -1);
+  if (HintPulse* old = hintPulse_.Get()) world().Destroy(old->gameObject());
+  hintPulse_ = engine::ObjectRef<HintPulse>(&HintPulse::Show(*board, *vehicle));
+  hintShowing_ = true;
+  SetInteractable(hintPowerUpButton, false);  // one use per mark: a second press would show it again
+  UpdatePowerUpsAdImage();
+  UpdatePowerUpCountsText();
+  engine::LogInfo("Hint: " + pick.vehicle +
+                  (pick.source == LevelHint::Source::FreeNow ? " (free now; no order clears the board any more)" : ""));
+  if (quillora::Quillora* sdk = quillora::Quillora::Instance()) sdk->logPowerUpUsage(kHintStandardName, kHintPowerName);
+  return true;
+}
+
+void PowerUps::HintPowerOnAdSuccess() {
+  HintPowerUpIncrease(1);
+  // The reward was the hint: it is shown (and the earned use spent) now, or, when the board has
+  // changed under the ad so that nothing can go, the use stays in stock.
+  HintPower();
+}
+
+void PowerUps::Update() {
+  // The board is worked out (a few milliseconds on the largest) in the frame after it is placed,
+  // while its intro plays, rather than in the frame the player presses the hint.
+  if (isHintPowerUnlocked == 1) PlacedBoardHint();
+  if (hintShowing_ && !hintPulse_.Get()) {
+    hintShowing_ = false;
+    SetInteractable(hintPowerUpButton, true);
+  }
+}
+
 // --- unlocks and rewards -------------------------------------------------------------------------
 
 void PowerUps::HollowCarPowerUpUnlocked(bool setPanelActive) {
@@ -259,6 +380,19 @@ void PowerUps::PedestrianVanishPowerUnlocked(bool setPanelActive) {
   Show(pedestrianVanishPowerCountPanel, setPanelActive);
   pedestrianVanishPowerCount =
       AddToStored(kPedestrianVanishPowerCount, pedestrianVanishPowerCount, initialPedestrianVanishPowerCount);
+}
+
+void PowerUps::HintPowerUnlocked(bool setPanelActive) {
+  PlayerPrefs::SetInt(kHintPowerUnlocked, 1);
+  isHintPowerUnlocked = PlayerPrefs::GetInt(kHintPowerUnlocked, isHintPowerUnlocked);
+  Show(hintPowerCountPanel, setPanelActive);
+  hintPowerCount = AddToStored(kHintPowerCount, hintPowerCount, initialHintPowerCount);
+}
+
+void PowerUps::HintPowerUpIncrease(int n) {
+  hintPowerCount = AddToStored(kHintPowerCount, hintPowerCount, n);
+  UpdatePowerUpsAdImage();
+  UpdatePowerUpCountsText();
 }
 
 void PowerUps::HollowCarPowerUpIncrease(int n) {

@@ -46,6 +46,7 @@ TEST_F(PowerUpBar, OnlyTheButtonsTakeTapsWhateverTheBarShows) {
   ASSERT_TRUE(Click("PowerUps/HollowCar"));  // the hint
   Bar().ActivateTutorialHand(true);          // the backdrop
   Screen("PowerUps/HollowCar/Fill")->SetActive(true);
+  Screen("PowerUps/HintNotice")->SetActive(true);
   ASSERT_TRUE(Shown("PowerUps/BG") && Shown("PowerUps/HollowCarFTU") && Shown("PowerUps/PedestrianVanish/AdIcon"));
 
   engine::GameObject& bar = *Screen("PowerUps");
@@ -55,7 +56,8 @@ TEST_F(PowerUpBar, OnlyTheButtonsTakeTapsWhateverTheBarShows) {
   } buttons[] = {
       {"PowerUps/HollowCar", Screen("PowerUps/HollowCar")->GetComponent<engine::RectTransform>()->ScreenRect(540, 960)},
       {"PowerUps/PedestrianVanish",
-       Screen("PowerUps/PedestrianVanish")->GetComponent<engine::RectTransform>()->ScreenRect(540, 960)}};
+       Screen("PowerUps/PedestrianVanish")->GetComponent<engine::RectTransform>()->ScreenRect(540, 960)},
+      {"PowerUps/Hint", Screen("PowerUps/Hint")->GetComponent<engine::RectTransform>()->ScreenRect(540, 960)}};
   for (float y = 5; y < 960; y += 30) {
     for (float x = 5; x < 540; x += 30) {
       const engine::UiHit hit = engine::UiInput::Raycast(world(), {x, y}, 540, 960);
