@@ -6,7 +6,11 @@
 
 namespace platform::config {
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+// As a JSON string: a key of the file may hold a quote or a line break, and the reason must stay
+// one line.
+std::string Quoted(const std::string& path) {
+  return engine::Json(path).dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+}
 
 std::string Join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
 

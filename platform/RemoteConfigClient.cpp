@@ -150,15 +150,21 @@ void RemoteConfigClient::ReadCacheFile() {
   std::ifstream in(*cacheFile_, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  const std::optional<engine::Json> json = engine::ParseJson(text.str());
   // A broken cache is as good as none: the next fetch goes to the "server" and rewrites it.
+  if (!ReadCacheText(text.str())) {
+    engine::LogWarning("platform: ignoring the unreadable remote config cache " + cacheFile_->string());
+  }
+}
+
+bool RemoteConfigClient::ReadCacheText(const std::string& text) {
+  const std::optional<engine::Json> json = engine::ParseJson(text);
   if (!json || !json->is_object() || !json->contains("fetchedAt") || !(*json)["fetchedAt"].is_number() ||
       !json->contains("values") || !(*json)["values"].is_object()) {
-    engine::LogWarning("platform: ignoring the unreadable remote config cache " + cacheFile_->string());
-    return;
+    return false;
   }
   cacheFetchedAt_ = (*json)["fetchedAt"].get<double>();
   cacheValues_ = (*json)["values"];
+  return true;
 }
 
 void RemoteConfigClient::WriteCacheFile() {

@@ -47,6 +47,11 @@ class RemoteConfigClient {
 
   int FetchesServed() const { return fetchesServed_; }  // answers that went to the "server"
 
+  // Takes the cache from the text of a cache file ({"fetchedAt": seconds, "values": {key: value}});
+  // false, with the cache left as it was, when the text is not one. The cache file is read
+  // through here.
+  bool ReadCacheText(const std::string& text);
+
  private:
   void ReadCacheFile();
   void WriteCacheFile();

@@ -24,49 +24,59 @@ std::optional<StoreLedger::State> StateNamed(const std::string& name) {
 
 bool IsText(const engine::Json& j, const char* key) { return j.contains(key) && j[key].is_string(); }
 
-// The entries and counter of a ledger's text, or the reason it is not one.
-bool ParseLedger(const std::string& text, uint64_t& next, std::vector<StoreLedger::Entry>& entries,
-                 std::string& why) {
+}  // namespace
+
+std::optional<StoreLedger::Contents> StoreLedger::Parse(const std::string& text, std::string* why) {
+  auto refuse = [why](std::string reason) -> std::optional<Contents> {
+    if (why) *why = std::move(reason);
+    return std::nullopt;
+  };
   std::string error;
   const std::optional<engine::Json> json = engine::ParseJson(text, &error);
-  if (!json) {
-    why = "not JSON: " + error;
-    return false;
-  }
+  if (!json) return refuse("not JSON: " + error);
   if (!json->is_object() || !json->contains("version") || (*json)["version"] != kVersion) {
-    why = "not a version " + std::to_string(kVersion) + " ledger";
-    return false;
+    return refuse("not a version " + std::to_string(kVersion) + " ledger");
   }
   if (!json->contains("nextTransaction") || !(*json)["nextTransaction"].is_number_unsigned() ||
       (*json)["nextTransaction"].get<uint64_t>() == 0) {
-    why = "no transaction counter";
-    return false;
+    return refuse("no transaction counter");
   }
   if (!json->contains("transactions") || !(*json)["transactions"].is_array()) {
-    why = "no list of transactions";
-    return false;
+    return refuse("no list of transactions");
   }
-  next = (*json)["nextTransaction"].get<uint64_t>();
+  Contents contents;
+  contents.nextTransaction = (*json)["nextTransaction"].get<uint64_t>();
   for (const engine::Json& t : (*json)["transactions"]) {
-    std::optional<StoreLedger::State> state;
+    std::optional<State> state;
     if (t.is_object() && IsText(t, "state")) state = StateNamed(t["state"].get<std::string>());
     if (!t.is_object() || !IsText(t, "transaction") || !IsText(t, "product") || !IsText(t, "receipt") || !state ||
         !t.contains("consumable") || !t["consumable"].is_boolean()) {
-      why = "a transaction is malformed";
-      return false;
+      return refuse("a transaction is malformed");
     }
-    StoreLedger::Entry e;
+    Entry e;
     e.transaction = t["transaction"].get<std::string>();
     e.product = t["product"].get<std::string>();
     e.consumable = t["consumable"].get<bool>();
     e.state = *state;
     e.receipt = t["receipt"].get<std::string>();
-    entries.push_back(std::move(e));
+    contents.entries.push_back(std::move(e));
   }
-  return true;
+  return contents;
 }
 
-}  // namespace
+std::string StoreLedger::Text(const Contents& contents) {
+  engine::Json transactions = engine::Json::array();
+  for (const Entry& e : contents.entries) {
+    transactions.push_back({{"transaction", e.transaction},
+                            {"product", e.product},
+                            {"consumable", e.consumable},
+                            {"state", std::string(StateName(e.state))},
+                            {"receipt", e.receipt}});
+  }
+  const engine::Json json = {
+      {"version", kVersion}, {"nextTransaction", contents.nextTransaction}, {"transactions", transactions}};
+  return json.dump(2, ' ', false, engine::Json::error_handler_t::replace) + "\n";
+}
 
 StoreLedger::StoreLedger(std::optional<fs::path> file) : file_(std::move(file)) { Load(); }
 
@@ -139,12 +149,12 @@ void StoreLedger::Load() {
       why = "it cannot be opened";
     }
   }
-  uint64_t next = 1;
-  std::vector<Entry> entries;
-  if (why.empty() && ParseLedger(text, next, entries, why)) {
-    nextTransaction_ = next;
-    entries_ = std::move(entries);
-    return;
+  if (why.empty()) {
+    if (std::optional<Contents> contents = Parse(text, &why)) {
+      nextTransaction_ = contents->nextTransaction;
+      entries_ = std::move(contents->entries);
+      return;
+    }
   }
   // Kept as it was found for someone to look at; the player's purchases in it are lost to this
   // launch, which is better than refusing to sell or crashing at start.
@@ -165,15 +175,7 @@ void StoreLedger::Load() {
 
 void StoreLedger::Save() {
   if (!file_ || memoryOnly_) return;
-  engine::Json transactions = engine::Json::array();
-  for (const Entry& e : entries_) {
-    transactions.push_back({{"transaction", e.transaction},
-                            {"product", e.product},
-                            {"consumable", e.consumable},
-                            {"state", std::string(StateName(e.state))},
-                            {"receipt", e.receipt}});
-  }
-  const engine::Json json = {{"version", kVersion}, {"nextTransaction", nextTransaction_}, {"transactions", transactions}};
+  const std::string text = Text({nextTransaction_, entries_});
   std::error_code ec;
   if (file_->has_parent_path()) fs::create_directories(file_->parent_path(), ec);
   fs::path temp = *file_;
@@ -181,7 +183,7 @@ void StoreLedger::Save() {
   bool ok = false;
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << json.dump(2, ' ', false, engine::Json::error_handler_t::replace) << '\n';
+    out << text;
     out.flush();
     ok = static_cast<bool>(out);
   }

@@ -30,7 +30,19 @@ class StoreLedger {
     std::string receipt;
   };
 
+  // What a ledger file holds.
+  struct Contents {
+    uint64_t nextTransaction = 1;
+    std::vector<Entry> entries;
+  };
+
   explicit StoreLedger(std::optional<std::filesystem::path> file);
+
+  // The contents of a ledger file's text; nullopt, with the reason in `why`, when it is not a
+  // ledger. The file is read through here.
+  static std::optional<Contents> Parse(const std::string& text, std::string* why);
+  // The text of a ledger file holding `contents`, as the ledger writes it.
+  static std::string Text(const Contents& contents);
 
   const std::vector<Entry>& Entries() const { return entries_; }
   const Entry* Find(std::string_view transaction) const;

@@ -48,7 +48,7 @@ std::optional<std::string> PathFault(const std::string& text, const fs::path& ro
 // silently drops the other, which in a content file hides a mistake.
 std::optional<Json> ParseStrict(const std::string& text, std::string& error) {
   std::vector<std::vector<std::string>> openObjects;
-  std::string repeated;
+  std::optional<std::string> repeated;  // the empty key can repeat too
   auto callback = [&](int /*depth*/, Json::parse_event_t event, Json& parsed) {
     switch (event) {
       case Json::parse_event_t::object_start:
@@ -61,7 +61,7 @@ std::optional<Json> ParseStrict(const std::string& text, std::string& error) {
         if (!openObjects.empty() && parsed.is_string()) {
           std::vector<std::string>& keys = openObjects.back();
           const std::string& key = parsed.get_ref<const std::string&>();
-          if (repeated.empty() && std::find(keys.begin(), keys.end(), key) != keys.end()) repeated = key;
+          if (!repeated && std::find(keys.begin(), keys.end(), key) != keys.end()) repeated = key;
           keys.push_back(key);
         }
         break;
@@ -72,8 +72,10 @@ std::optional<Json> ParseStrict(const std::string& text, std::string& error) {
   };
   try {
     Json doc = Json::parse(text, callback);
-    if (!repeated.empty()) {
-      error = "invalid JSON: the key \"" + repeated + "\" appears twice in one object";
+    if (repeated) {
+      // Written as JSON writes it: a key may hold a quote or a line break, and the message is one line.
+      error = "invalid JSON: the key " + Json(*repeated).dump(-1, ' ', false, Json::error_handler_t::replace) +
+              " appears twice in one object";
       return std::nullopt;
     }
     return doc;
@@ -282,13 +284,22 @@ std::shared_ptr<const GameObject> AssetCatalogue::Load(const std::string& addres
   const std::string& path = entries_[it->second].path;
   std::string text;
   if (auto fault = ReadFile(path, text)) return fail(path + ": " + *fault);
+  TemplateResult made = MakeTemplate(text, path);
+  if (!made.object) return fail(made.error);
+  std::shared_ptr<const GameObject> shared(std::move(made.object));
+  std::erase_if(cache_, [](const auto& kv) { return kv.second.expired(); });
+  cache_[address] = shared;
+  return shared;
+}
+
+TemplateResult AssetCatalogue::MakeTemplate(const std::string& text, const std::string& fileLabel) const {
   std::string parseError;
   std::optional<Json> doc = ParseStrict(text, parseError);
-  if (!doc) return fail(path + ": " + parseError);
+  if (!doc) return TemplateResult::Failure(fileLabel + ": " + parseError);
 
   TemplateResult made;
   try {
-    made = factory_ ? factory_(*doc, path) : TemplateResult::Failure("the catalogue has no factory");
+    made = factory_ ? factory_(*doc, fileLabel) : TemplateResult::Failure("the catalogue has no factory");
   } catch (const std::exception& e) {
     made = TemplateResult::Failure(std::string("the factory threw: ") + e.what());
   } catch (...) {
@@ -297,13 +308,10 @@ std::shared_ptr<const GameObject> AssetCatalogue::Load(const std::string& addres
   if (!made.object) {
     std::string why = made.error.empty() ? "the factory made no template" : made.error;
     // Factories usually name the file themselves; name it for the ones that do not.
-    if (why.find(path) == std::string::npos) why = path + ": " + why;
-    return fail(why);
+    if (why.find(fileLabel) == std::string::npos) why = fileLabel + ": " + why;
+    return TemplateResult::Failure(why);
   }
-  std::shared_ptr<const GameObject> shared(std::move(made.object));
-  std::erase_if(cache_, [](const auto& kv) { return kv.second.expired(); });
-  cache_[address] = shared;
-  return shared;
+  return made;
 }
 
 std::optional<std::string> AssetCatalogue::ReadFile(const std::string& relativePath, std::string& text) const {

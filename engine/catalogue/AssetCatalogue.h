@@ -81,6 +81,12 @@ class AssetCatalogue : public FrameSystem {
   // cancelled (it never completes). The handle is left empty (Status None). Safe to repeat.
   void Release(const std::shared_ptr<AssetHandle>& handle);
 
+  // What a load makes of a file's text: the strict parse (a repeated key is refused), then the
+  // factory, whose exceptions become failures. `fileLabel` is as for the factory; a failure's
+  // message names it. Loads of files go through here; it takes the text so that the content
+  // reader can be fuzzed without files.
+  TemplateResult MakeTemplate(const std::string& text, const std::string& fileLabel) const;
+
   size_t PendingCount() const { return pending_.size(); }
   // Templates currently alive (held by at least one handle).
   size_t LiveTemplateCount() const;

@@ -75,6 +75,9 @@ inline Routine::Awaiter Routine::operator co_await() && noexcept { return Awaite
 
 // Resumes on the first frame whose game time is at least `seconds` later (never the same frame).
 struct WaitSeconds {
+  // Spelt out, so that WaitSeconds(s) builds also where C++20's parenthesised aggregate
+  // initialisation is missing (clang before 16, which the fuzz build uses).
+  constexpr explicit WaitSeconds(double s) : seconds(s) {}
   double seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;
@@ -83,6 +86,7 @@ struct WaitSeconds {
 
 // As WaitSeconds, on real time: goes on while the game is paused.
 struct WaitSecondsRealtime {
+  constexpr explicit WaitSecondsRealtime(double s) : seconds(s) {}  // see WaitSeconds
   double seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;

@@ -61,11 +61,20 @@ namespace {
 // Every number of a board has a range (BoardLimits), and every list a length.
 
 using L = BoardLimits;
-constexpr auto WithinBoard3 = EachInRange<-L::kCoordinate, L::kCoordinate, 3>;
-constexpr auto WithinBoard2 = EachInRange<-L::kCoordinate, L::kCoordinate, 2>;
-constexpr auto YawRange = InRange<-L::kYaw, L::kYaw>;
-constexpr auto SpeedRange = AboveAtMost<0.0f, L::kMaxSpeed>;
-constexpr auto DurationRange = InRange<0.0f, L::kMaxDuration>;
+struct Coordinate { static constexpr float kLo = -L::kCoordinate, kHi = L::kCoordinate; };
+struct Yaw { static constexpr float kLo = -L::kYaw, kHi = L::kYaw; };
+struct Speed { static constexpr float kLo = 0.0f, kHi = L::kMaxSpeed; };
+struct Duration { static constexpr float kLo = 0.0f, kHi = L::kMaxDuration; };
+struct RoadSize { static constexpr float kLo = L::kMinSize, kHi = L::kMaxRoadSize; };
+struct HitForce { static constexpr float kLo = 0.0f, kHi = L::kMaxHitForce; };
+struct ColliderOffset { static constexpr float kLo = -L::kColliderOffset, kHi = L::kColliderOffset; };
+struct ColliderSize { static constexpr float kLo = L::kMinSize, kHi = L::kMaxColliderSize; };
+struct OrthographicSize { static constexpr float kLo = L::kMinOrthographicSize, kHi = L::kMaxOrthographicSize; };
+constexpr auto WithinBoard3 = EachInRange<Coordinate, 3>;
+constexpr auto WithinBoard2 = EachInRange<Coordinate, 2>;
+constexpr auto YawRange = InRange<Yaw>;
+constexpr auto SpeedRange = AboveAtMost<Speed>;
+constexpr auto DurationRange = InRange<Duration>;
 
 const char* Name(const std::string& name) {
   if (name.empty()) return "a name must not be empty";
@@ -127,7 +136,7 @@ bool Read(const Json& j, Vehicle::VehicleSize& out, const std::string& path, Con
 bool Read(const Json& j, RoadDescription& out, const std::string& path, Context& ctx) {
   ObjectReader r(j, path, ctx);
   r.Required("center", out.center, WithinBoard2);
-  r.Required("size", out.size, EachInRange<L::kMinSize, L::kMaxRoadSize, 2>);
+  r.Required("size", out.size, EachInRange<RoadSize, 2>);
   r.Optional("yaw", out.yaw, YawRange);
   r.Finish();
   return !ctx.Failed();
@@ -175,10 +184,10 @@ bool Read(const Json& j, BoardTuning& out, const std::string& path, Context& ctx
   r.Optional("maxSpeed", out.maxSpeed, SpeedRange);
   r.Optional("rewindSpeed", out.rewindSpeed, SpeedRange);
   r.Optional("rewindDuration", out.rewindDuration, DurationRange);
-  r.Optional("hitForceOnOtherVehicle", out.hitForceOnOtherVehicle, InRange<0.0f, L::kMaxHitForce>);
-  r.Optional("colliderCenter", out.colliderCenter, EachInRange<-L::kColliderOffset, L::kColliderOffset, 3>);
+  r.Optional("hitForceOnOtherVehicle", out.hitForceOnOtherVehicle, InRange<HitForce>);
+  r.Optional("colliderCenter", out.colliderCenter, EachInRange<ColliderOffset, 3>);
   r.OptionalObject("colliderSizes", [&out](ObjectReader& sizes) {
-    constexpr auto SizeRange = EachInRange<L::kMinSize, L::kMaxColliderSize, 3>;
+    constexpr auto SizeRange = EachInRange<ColliderSize, 3>;
     sizes.Optional("Smaller", out.smallerVehicleColliderSize, SizeRange);
     sizes.Optional("Normal", out.normalVehicleColliderSize, SizeRange);
     sizes.Optional("Bigger", out.biggerVehicleColliderSize, SizeRange);
@@ -207,7 +216,7 @@ void ReadDocument(const Json& doc, BoardDescription& board, Context& ctx) {
   r.Optional("doubleRoad", board.doubleRoad);
   r.OptionalObject("camera", [&board](ObjectReader& camera) {
     camera.Optional("orthographicSize", board.orthographicSize,
-                    InRange<L::kMinOrthographicSize, L::kMaxOrthographicSize>);
+                    InRange<OrthographicSize>);
   });
   r.Optional("tuning", board.tuning);
   r.OptionalList("roads", board.roads, L::kMaxRoads);

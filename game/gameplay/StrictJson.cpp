@@ -1,6 +1,7 @@
 #include "game/gameplay/StrictJson.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <unordered_set>
@@ -56,6 +57,28 @@ class PathTracker {
 };
 
 }  // namespace
+
+std::string OneLine(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7f) {
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else {
+      char escape[16];
+      std::snprintf(escape, sizeof escape, "\\u%04x", u);
+      out += escape;
+    }
+  }
+  return out;
+}
 
 std::string BoundText(float bound) {
   std::ostringstream text;

@@ -25,6 +25,10 @@ namespace game::strict_json {
 
 using engine::Json;
 
+// `text` with its control characters written as escapes ("\n", "\u001b"): a key or a value of a
+// file may bring a line break into a message, which must stay one line.
+std::string OneLine(std::string_view text);
+
 struct Context {
   std::optional<std::pair<std::string, std::string>> fault;  // (json path, what is wrong)
   bool Failed() const { return fault.has_value(); }
@@ -35,7 +39,7 @@ struct Context {
   // The fault as one line: "<file>: <path>: <what>".
   std::string Message(const std::string& fileLabel) const {
     if (!fault) return "";
-    return fileLabel + ": " + (fault->first.empty() ? "" : fault->first + ": ") + fault->second;
+    return OneLine(fileLabel + ": " + (fault->first.empty() ? "" : fault->first + ": ") + fault->second);
   }
 };
 
@@ -76,22 +80,27 @@ using Check = const char* (*)(const T&);
 std::string BoundText(float bound);
 
 // Range checks. The bounds are template arguments so that each check is a plain function whose
-// message is made once.
-template <float Lo, float Hi>
+// message is made once. They come as a type with `kLo` and `kHi`
+//   struct Yaw { static constexpr float kLo = -360.0f, kHi = 360.0f; };
+// rather than as two floats, which clang takes as template arguments only from version 18 on.
+template <class Bounds>
 const char* InRange(const float& v) {
-  static const std::string message = "must be from " + BoundText(Lo) + " to " + BoundText(Hi);
-  return v >= Lo && v <= Hi ? nullptr : message.c_str();
+  static const std::string message = "must be from " + BoundText(Bounds::kLo) + " to " + BoundText(Bounds::kHi);
+  return v >= Bounds::kLo && v <= Bounds::kHi ? nullptr : message.c_str();
 }
-// Above `Lo` (not equal to it) and at most `Hi`.
-template <float Lo, float Hi>
+// Above `kLo` (not equal to it) and at most `kHi`.
+template <class Bounds>
 const char* AboveAtMost(const float& v) {
-  static const std::string message = "must be greater than " + BoundText(Lo) + " and at most " + BoundText(Hi);
-  return v > Lo && v <= Hi ? nullptr : message.c_str();
+  static const std::string message =
+      "must be greater than " + BoundText(Bounds::kLo) + " and at most " + BoundText(Bounds::kHi);
+  return v > Bounds::kLo && v <= Bounds::kHi ? nullptr : message.c_str();
 }
-template <float Lo, float Hi, glm::length_t N>
+template <class Bounds, glm::length_t N>
 const char* EachInRange(const glm::vec<N, float>& v) {
-  static const std::string message = "every value must be from " + BoundText(Lo) + " to " + BoundText(Hi);
-  return glm::all(glm::greaterThanEqual(v, glm::vec<N, float>(Lo))) && glm::all(glm::lessThanEqual(v, glm::vec<N, float>(Hi)))
+  static const std::string message =
+      "every value must be from " + BoundText(Bounds::kLo) + " to " + BoundText(Bounds::kHi);
+  return glm::all(glm::greaterThanEqual(v, glm::vec<N, float>(Bounds::kLo))) &&
+                 glm::all(glm::lessThanEqual(v, glm::vec<N, float>(Bounds::kHi)))
              ? nullptr
              : message.c_str();
 }

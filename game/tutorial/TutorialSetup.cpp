@@ -71,8 +71,12 @@ std::optional<TutorialDescription> TutorialSetup::Find(const fs::path& contentDi
   }
   std::stringstream text;
   text << in.rdbuf();
+  return FindInText(text.str(), address);
+}
+
+std::optional<TutorialDescription> TutorialSetup::FindInText(const std::string& text, const std::string& address) {
   std::string error;
-  const std::optional<engine::Json> doc = engine::ParseJson(text.str(), &error);
+  const std::optional<engine::Json> doc = engine::ParseJson(text, &error);
   if (!doc) {
     engine::LogError(std::string(kFileLabel) + ": not valid JSON: " + error +
                      "; the tutorial boards play without their steps");

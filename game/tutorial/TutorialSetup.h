@@ -22,6 +22,8 @@ class TutorialSetup {
   // The tutorial of `address` in `contentDir`/boards/tutorials.json; none when the file or the
   // entry is absent, or when the file is refused (that is logged as an error).
   static std::optional<TutorialDescription> Find(const std::filesystem::path& contentDir, const std::string& address);
+  // The same from the file's text, which Find reads and passes here.
+  static std::optional<TutorialDescription> FindInText(const std::string& text, const std::string& address);
 
   // Gives a placed board (the instance, with its "Vehicles" child) its tutorial's components. A
   // name that is no vehicle or hand of the board is logged and left out.

@@ -79,6 +79,10 @@ TEST(PlatformConfigTest, RefusesWithAReasonNamingTheKey) {
   const Case cases[] = {
       {R"({"ads": {"admob": {"fil": 0.5}}})", R"(platform file: unknown key "ads.admob.fil")"},
       {R"({"sed": 3})", R"(platform file: unknown key "sed")"},
+      // A key that holds a line break or a quote is named as JSON writes it: the reason stays one line.
+      {R"({"device": {"batte\n": []}})", R"(platform file: unknown key "device.batte\n")"},
+      {R"({"ads": {"admob": {"units": {"a\"b": "fill"}}}})",
+       R"(platform file: "ads.admob.units.a\"b" must be a list of "fill" / "fail")"},
       {R"({"ads": {"applovin": {}}})", R"(platform file: unknown key "ads.applovin")"},
       {R"({"network": {"online": "yes"}})", R"(platform file: "network.online" must be true or false)"},
       {R"({"consent": {"outcome": "maybe"}})", R"(platform file: "consent.outcome" must be "ok", "error" or "never")"},

@@ -145,6 +145,8 @@ TEST_F(CatalogueTest, LoadsCompleteOnTheNextFrameInRequestOrder) {
 TEST_F(CatalogueTest, FailuresNameTheAddressAndTheFaultAndAreLogged) {
   folder.Write("content/boards/broken.json", R"({"name": "X", )");
   folder.Write("content/boards/twice.json", R"({"name": "X", "name": "Y"})");
+  folder.Write("content/boards/twice-empty.json", R"({"": 1, "name": "X", "": 2})");
+  folder.Write("content/boards/twice-broken.json", R"({"name": "X", "a\nb": 1, "a\nb": 2})");
   folder.Write("content/boards/refused.json", R"({"fail": "vehicles[2].waypoints: too few"})");
   folder.Write("content/boards/throws.json", R"({"throw": 1})");
   fs::create_directories(folder.Content() / "boards" / "folder.json");
@@ -153,6 +155,8 @@ TEST_F(CatalogueTest, FailuresNameTheAddressAndTheFaultAndAreLogged) {
   ASSERT_TRUE(catalogue.LoadManifest(folder.Manifest({{"Missing", "boards/missing.json"},
                                                       {"Broken", "boards/broken.json"},
                                                       {"Twice", "boards/twice.json"},
+                                                      {"TwiceEmpty", "boards/twice-empty.json"},
+                                                      {"TwiceBroken", "boards/twice-broken.json"},
                                                       {"Refused", "boards/refused.json"},
                                                       {"Throws", "boards/throws.json"},
                                                       {"Folder", "boards/folder.json"},
@@ -166,6 +170,9 @@ TEST_F(CatalogueTest, FailuresNameTheAddressAndTheFaultAndAreLogged) {
       {"Missing", "boards/missing.json: file not found"},
       {"Broken", "boards/broken.json: invalid JSON"},
       {"Twice", "boards/twice.json: invalid JSON: the key \"name\" appears twice"},
+      // The empty key is a key like any other; a line break in one is written as JSON writes it.
+      {"TwiceEmpty", "boards/twice-empty.json: invalid JSON: the key \"\" appears twice"},
+      {"TwiceBroken", "boards/twice-broken.json: invalid JSON: the key \"a\\nb\" appears twice"},
       {"Refused", "boards/refused.json: vehicles[2].waypoints: too few"},
       {"Throws", "boards/throws.json: the factory threw: factory exploded"},
       {"Folder", "boards/folder.json: is a folder"},
@@ -180,6 +187,7 @@ TEST_F(CatalogueTest, FailuresNameTheAddressAndTheFaultAndAreLogged) {
     EXPECT_EQ(handle->Result(), nullptr);
     EXPECT_NE(handle->Error().find("'" + std::string(c.address) + "'"), std::string::npos) << handle->Error();
     EXPECT_NE(handle->Error().find(c.fragment), std::string::npos) << handle->Error();
+    EXPECT_EQ(handle->Error().find('\n'), std::string::npos) << "one line";
     const auto lines = log.Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].first, LogLevel::Error);

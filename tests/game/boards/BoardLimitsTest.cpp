@@ -203,6 +203,35 @@ TEST(BoardLimits, AKeyRepeatedInAnyObjectIsRefusedWithItsPath) {
   }
 }
 
+// However the file spells its keys, a refusal is the one line the tools print, and the file and the
+// catalogue refuse it alike.
+TEST(BoardLimits, ARefusalStaysOneLineWhateverTheKeysHold) {
+  struct Case {
+    const char* text;
+    const char* fromFile;     // ReadBoardText's reason
+    const char* fromContent;  // the catalogue's, through the board factory
+  };
+  const Case cases[] = {
+      // A line break in a vehicle's key.
+      {R"({"format": 1, "vehicles": [{"name": "car_1", "position": [0, 0.6, 0], "\nze": "Normal",
+                                      "direction": "Forward", "waypoints": [[0, 0.6, 30]]}]})",
+       "b.json: vehicles[0].\\nze: unknown key (expected one of: name, position, yaw, size, direction, waypoints, color)",
+       "boards/b.json: vehicles[0].\\nze: unknown key (expected one of: name, position, yaw, size, direction, "
+       "waypoints, color)"},
+      // Repeated keys with a line break, and the empty key repeated.
+      {R"({"format": 1, "a\nb": 1, "a\nb": 2, "vehicles": []})", "b.json: a\\nb: the key appears twice in one object",
+       "boards/b.json: invalid JSON: the key \"a\\nb\" appears twice in one object"},
+      {R"({"format": 1, "": 1, "": 2, "vehicles": []})", "b.json: the key appears twice in one object",
+       "boards/b.json: invalid JSON: the key \"\" appears twice in one object"},
+  };
+  engine::AssetCatalogue catalogue(HeadlessGame::DefaultContentDir(), BuildBoard);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ReadBoardText(c.text, "b.json").error, c.fromFile);
+    EXPECT_EQ(catalogue.MakeTemplate(c.text, "boards/b.json").error, c.fromContent);
+  }
+}
+
 TEST(BoardLimits, NumbersNoDoubleHoldsAreRefusedAnywhereInTheFile) {
   const std::string huge = "1" + std::string(400, '0');
   const std::string places[] = {

@@ -129,6 +129,11 @@ TEST(TutorialData, IsReadStrictlyAndWalkedThrough) {
       {R"({"teaches": "DoubleRoad", "hands": [{"name": "h"}]})",
        "tutorials[0].tutorial.hands[0].pointsAt: required key"},
       {R"({"teaches": "DoubleRoad", "hands": {}})", "tutorials[0].tutorial.hands: expected an array"},
+      // Line breaks the file brings into a key or a value are written as escapes: one line still.
+      {R"({"teaches": "HollowCar", "steps": [{"vehicle": "b", "t\nrnOff": ["h"]}]})",
+       "tutorials[0].tutorial.steps[0].t\\nrnOff: unknown key"},
+      {R"({"teaches": "Swim\r\nming\u001b"})",
+       "tutorials[0].tutorial.teaches: unknown value \"Swim\\r\\nming\\u001b\""},
   };
   auto file = [](const char* tutorial) {
     return *engine::ParseJson(std::string(R"({"format": 1, "tutorials": [{"address": "x", "tutorial": )") + tutorial +
@@ -140,6 +145,7 @@ TEST(TutorialData, IsReadStrictlyAndWalkedThrough) {
     EXPECT_EQ(entries.has_value(), std::string(c.error).empty()) << c.text;
     if (!entries) {
       EXPECT_EQ(error.rfind(std::string("tutorials.json: ") + c.error, 0), 0u) << error;
+      EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
   }
   const std::pair<const char*, const char*> files[] = {
