@@ -1,5 +1,6 @@
-// Physics on a busy board: one step with 100 moving sensor bodies (sync from transforms, Box2D
-// step, write-back, contact delivery), and one ray cast among 100 bodies.
+// Physics on a busy board: one step with 100 sensor bodies moving by velocity (sync from
+// transforms, the sensor world's step, write-back, contact delivery), one with half of them
+// driven by their transforms as vehicles drive, and one ray cast among 100 bodies.
 
 #include <string>
 #include <vector>
@@ -66,6 +67,31 @@ void BM_PhysicsStep100MovingBodies(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_PhysicsStep100MovingBodies)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// Vehicles drive by writing their transforms (10 units a second at the level's 200 frames a
+// second), among parked ones: the step teleports them, wakes them and finds their new pairs.
+void BM_PhysicsStepHalfOf100DrivenByTransforms(benchmark::State& state) {
+  engine::World world;
+  engine::PhysicsWorld physics(world);
+  int64_t contacts = 0;
+  const int count = static_cast<int>(state.range(0));
+  std::vector<engine::Rigidbody*> bodies =
+      Grid(world, count, engine::RigidbodyConstraints::FreezeAll, &contacts);
+  std::vector<engine::Transform*> driven;
+  for (int i = 0; i < count; i += 2) driven.push_back(&bodies[i]->transform());
+  physics.Step(0.005f);
+  int64_t steps = 0;
+  float step = 0.05f;
+  for (auto _ : state) {
+    for (engine::Transform* t : driven) t->SetPosition(t->Position() + t->Forward() * step);
+    physics.Step(0.005f);
+    if (++steps % 200 == 0) step = -step;  // back and forth over 10 units
+  }
+  state.counters["contacts/step"] =
+      benchmark::Counter(static_cast<double>(contacts) / static_cast<double>(steps + 1));
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PhysicsStepHalfOf100DrivenByTransforms)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsRaycastAmong100Bodies(benchmark::State& state) {
   engine::World world;

@@ -16,14 +16,13 @@
 
 #include "engine/core/Component.h"
 
-class b2Fixture;
-
 namespace engine {
 
 class PhysicsWorld;
 namespace detail {
 struct PhysicsBody;
-}
+struct SensorFixture;
+}  // namespace detail
 
 class BoxCollider : public Component {
  public:
@@ -60,7 +59,7 @@ class BoxCollider : public Component {
   // Owned by the PhysicsWorld while simulated.
   PhysicsWorld* physics_ = nullptr;
   detail::PhysicsBody* body_ = nullptr;
-  b2Fixture* fixture_ = nullptr;
+  detail::SensorFixture* fixture_ = nullptr;
   // Order of first registration: sorts contacts and ties between ray hits deterministically.
   uint64_t serial_ = 0;
   // Changes whenever the collider gains or loses its footprint, so queued contacts from before

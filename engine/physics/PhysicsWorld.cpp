@@ -5,11 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include <box2d/b2_body.h>
-#include <box2d/b2_contact.h>
-#include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
-#include <box2d/b2_world.h>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
@@ -18,14 +14,18 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/ContactListener.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/detail/ContactQueue.h"
+#include "engine/physics/detail/ContactEvent.h"
+#include "engine/physics/detail/ListenerTypes.h"
 #include "engine/physics/detail/PhysicsBody.h"
 #include "engine/physics/detail/Plane.h"
+#include "engine/physics/detail/SensorWorld.h"
 
 namespace engine {
 namespace {
 
 using detail::PhysicsBody;
+using detail::SensorBody;
+using detail::SensorFixture;
 
 // Half a millimetre: the thinnest half-extent a footprint gets, so that Box2D always has an area
 // for the mass and a proper polygon for rays.
@@ -36,10 +36,6 @@ std::vector<PhysicsWorld*>& Registry() {
   return registry;
 }
 
-BoxCollider* ColliderOf(b2Fixture* fixture) {
-  return reinterpret_cast<BoxCollider*>(fixture->GetUserData().pointer);
-}
-
 bool DestroyedInTree(const GameObject& object) {
   for (const GameObject* o = &object; o; o = o->Parent()) {
     if (o->IsDestroyed()) return true;
@@ -47,17 +43,17 @@ bool DestroyedInTree(const GameObject& object) {
   return false;
 }
 
-// The closest hit of a ray, as Box2D reports every fixture it crosses in no particular order.
-// Ties (two boxes entered at the same point) go to the collider registered first.
-class ClosestHit : public b2RayCastCallback {
+// The closest hit of a ray, as the broad phase reports every footprint it crosses in no
+// particular order. Ties (two boxes entered at the same point) go to the collider registered
+// first.
+class ClosestHit {
  public:
   using Before = bool (*)(const BoxCollider&, const BoxCollider&);
   ClosestHit(const glm::vec3& origin, const glm::vec3& direction, float length, Before before)
       : origin_(origin), direction_(direction), length_(length), before_(before) {}
 
-  float ReportFixture(b2Fixture* fixture, const b2Vec2& /*point*/, const b2Vec2& normal,
-                      float fraction) override {
-    BoxCollider* collider = ColliderOf(fixture);
+  float operator()(const SensorFixture& fixture, const b2Vec2& normal, float fraction) {
+    BoxCollider* collider = fixture.collider;
     if (collider->IsDestroyed() || DestroyedInTree(collider->gameObject())) return -1.0f;
     const float distance = fraction * length_;
     const float height = origin_.y + direction_.y * distance;
@@ -109,15 +105,12 @@ void FitHeights(const BoxCollider& collider, const PhysicsBody& body, float& bot
 
 PhysicsWorld::PhysicsWorld(World& world)
     : world_(&world),
-      contacts_(std::make_unique<detail::ContactQueue>()),
-      b2world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))) {
+      sensors_(std::make_unique<detail::SensorWorld>()),
+      listenerTypes_(std::make_unique<detail::ListenerTypes>()) {
   assert(!Find(world) && "a World has at most one PhysicsWorld");
   // Bodies left alone for half a second sleep, so a board of parked vehicles costs the step
   // almost nothing. A sleeping body still reports contacts with an awake one, and every way this
   // world moves a body (its transform, a force, a velocity, a new collider) wakes it first.
-  b2world_->SetAllowSleeping(true);
-  b2world_->SetContinuousPhysics(false);  // sensors never need time of impact
-  b2world_->SetContactListener(contacts_.get());
   Registry().push_back(this);
   world.AddSystem(*this);
   // Colliders that are live already (a scene built before the physics): take them in now, in
@@ -147,7 +140,7 @@ PhysicsWorld::~PhysicsWorld() {
   rigidbodies_.clear();
   world_->RemoveSystem(*this);
   std::erase(Registry(), this);
-  b2world_.reset();
+  sensors_.reset();
 }
 
 PhysicsWorld* PhysicsWorld::Find(const World& world) {
@@ -175,15 +168,12 @@ PhysicsBody& PhysicsWorld::CreateBody(GameObject& object) {
   body.yaw = pose.yaw;
   body.scale = pose.scale;
 
-  b2BodyDef def;
-  def.type = b2_staticBody;
-  def.position = detail::ToPlane(pose.position);
-  def.angle = detail::AngleOfYaw(pose.yaw);
-  def.userData.pointer = reinterpret_cast<uintptr_t>(&body);
-  body.body = b2world_->CreateBody(&def);
-  body.bodyX = def.position.x;
-  body.bodyY = def.position.y;
-  body.bodyAngle = def.angle;
+  const b2Vec2 position = detail::ToPlane(pose.position);
+  const float angle = detail::AngleOfYaw(pose.yaw);
+  body.body = &sensors_->CreateBody(position, angle);
+  body.bodyX = position.x;
+  body.bodyY = position.y;
+  body.bodyAngle = angle;
   bodies_.push_back(std::move(owned));
 
   for (Rigidbody* rigidbody : object.GetComponents<Rigidbody>()) {
@@ -197,7 +187,7 @@ PhysicsBody& PhysicsWorld::CreateBody(GameObject& object) {
 
 void PhysicsWorld::DestroyBody(PhysicsBody& body) {
   if (body.rigidbody) UnlinkRigidbody(body);
-  b2world_->DestroyBody(body.body);
+  sensors_->DestroyBody(*body.body);
   auto it = std::find_if(bodies_.begin(), bodies_.end(),
                          [&body](const auto& b) { return b.get() == &body; });
   assert(it != bodies_.end());
@@ -207,8 +197,8 @@ void PhysicsWorld::DestroyBody(PhysicsBody& body) {
 void PhysicsWorld::LinkRigidbody(PhysicsBody& body, Rigidbody& rigidbody) {
   body.rigidbody = &rigidbody;
   rigidbody.body_ = &body;
-  b2Body* b = body.body;
-  b->SetType(b2_dynamicBody);
+  SensorBody* b = body.body;
+  b->SetType(SensorBody::Type::Dynamic);
   b->SetLinearDamping(rigidbody.drag_);
   b->SetAngularDamping(rigidbody.angularDrag_);
   b->SetLinearVelocity(detail::ToPlane(rigidbody.velocity_));
@@ -227,8 +217,8 @@ void PhysicsWorld::UnlinkRigidbody(PhysicsBody& body) {
 
 void PhysicsWorld::ApplyMass(PhysicsBody& body) {
   if (!body.rigidbody) return;
-  b2Body* b = body.body;
-  // Box2D derives the centre of mass and inertia from the footprints (density 1); scale them to
+  SensorBody* b = body.body;
+  // The body derives the centre of mass and inertia from the footprints (density 1); scale them to
   // the rigid body's mass.
   b->ResetMassData();
   b2MassData data;
@@ -247,10 +237,10 @@ void PhysicsWorld::ApplyMass(PhysicsBody& body) {
 void PhysicsWorld::FitShape(BoxCollider& collider, const glm::vec3& scale) {
   const glm::vec3 size = glm::abs(collider.size_ * scale);
   const glm::vec3 center = collider.center_ * scale;
-  auto* shape = static_cast<b2PolygonShape*>(collider.fixture_->GetShape());
   // Scale is applied in the object's own axes, then the body's yaw turns the box.
-  shape->SetAsBox(std::max(size.x * 0.5f, kMinHalfExtent), std::max(size.z * 0.5f, kMinHalfExtent),
-                  b2Vec2(center.x, center.z), 0.0f);
+  collider.fixture_->shape.SetAsBox(std::max(size.x * 0.5f, kMinHalfExtent),
+                                    std::max(size.z * 0.5f, kMinHalfExtent),
+                                    b2Vec2(center.x, center.z), 0.0f);
 }
 
 void PhysicsWorld::Attach(BoxCollider& collider) {
@@ -265,14 +255,12 @@ void PhysicsWorld::Attach(BoxCollider& collider) {
   ++collider.generation_;
   body->colliders.push_back(&collider);
 
+  // A unit box first, fitted below: the proxy's first fat box is the unit box's, as it was when a
+  // b2World held these bodies, which keeps the broad phase (pairs, ray order) and so every replay
+  // the same.
   b2PolygonShape shape;
-  shape.SetAsBox(0.5f, 0.5f);  // FitShape sets the real box below
-  b2FixtureDef def;
-  def.shape = &shape;
-  def.isSensor = true;  // overlaps are reported, never resolved
-  def.density = 1.0f;
-  def.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
-  collider.fixture_ = body->body->CreateFixture(&def);
+  shape.SetAsBox(0.5f, 0.5f);
+  collider.fixture_ = &sensors_->CreateFixture(*body->body, shape, &collider);
   FitShape(collider, body->scale);
   // Re-place the body so that the broad phase sees the fitted box.
   body->body->SetTransform(body->body->GetPosition(), body->body->GetAngle());
@@ -284,7 +272,7 @@ void PhysicsWorld::Attach(BoxCollider& collider) {
 void PhysicsWorld::Detach(BoxCollider& collider) {
   if (collider.physics_ != this) return;
   PhysicsBody& body = *collider.body_;
-  body.body->DestroyFixture(collider.fixture_);  // ends its contacts (silently: not in a step)
+  sensors_->DestroyFixture(*collider.fixture_);  // ends its contacts silently
   std::erase(body.colliders, &collider);
   collider.physics_ = nullptr;
   collider.body_ = nullptr;
@@ -300,20 +288,17 @@ void PhysicsWorld::Detach(BoxCollider& collider) {
 // A body that moved or changed shape must be awake for the next step to find its contacts
 // beginning and ending. A collider without a rigid body cannot be: the bodies it touches and the
 // bodies where it is now are woken instead.
-void PhysicsWorld::Wake(b2Body& b) {
-  if (b.GetType() != b2_staticBody) {
+void PhysicsWorld::Wake(SensorBody& b) {
+  if (b.GetType() != SensorBody::Type::Static) {
     b.SetAwake(true);
     return;
   }
-  for (b2ContactEdge* e = b.GetContactList(); e; e = e->next) e->other->SetAwake(true);
-  struct Waker : b2QueryCallback {
-    bool ReportFixture(b2Fixture* f) override {
-      f->GetBody()->SetAwake(true);
+  sensors_->ForEachContact(b, [](SensorBody& other) { other.SetAwake(true); });
+  for (const auto& f : b.Fixtures()) {
+    sensors_->QueryAABB(f->aabb, [](SensorFixture& found) {
+      found.body->SetAwake(true);
       return true;
-    }
-  } waker;
-  for (b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext()) {
-    for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) b2world_->QueryAABB(&waker, f->GetAABB(i));
+    });
   }
 }
 
@@ -343,7 +328,7 @@ void PhysicsWorld::DetachRigidbody(Rigidbody& rigidbody) {
   if (PhysicsBody* body = rigidbody.body_) {
     UnlinkRigidbody(*body);
     // Back to a static collider. (Box2D drops the body's contacts here: they begin again.)
-    body->body->SetType(b2_staticBody);
+    body->body->SetType(SensorBody::Type::Static);
   }
   std::erase(rigidbodies_, &rigidbody);
   rigidbody.physics_ = nullptr;
@@ -358,9 +343,7 @@ void PhysicsWorld::BeforeUpdate(World& world) {
 
 void PhysicsWorld::Step(float deltaTime) {
   SyncTransforms();
-  contacts_->recording = true;
-  b2world_->Step(deltaTime > 0.0f ? deltaTime : 0.0f, kVelocityIterations, kPositionIterations);
-  contacts_->recording = false;
+  sensors_->Step(deltaTime > 0.0f ? deltaTime : 0.0f);
   WriteBack();
   DispatchContacts();
 }
@@ -368,7 +351,7 @@ void PhysicsWorld::Step(float deltaTime) {
 void PhysicsWorld::SyncTransforms() {
   for (auto& owned : bodies_) {
     PhysicsBody& body = *owned;
-    b2Body* b = body.body;
+    SensorBody* b = body.body;
     Rigidbody* rigidbody = body.rigidbody;
     // Neither the transform nor the body has moved since the last step: nothing to reconcile.
     const uint64_t stamp = body.object->transform().ChangeStamp();
@@ -394,7 +377,7 @@ void PhysicsWorld::SyncTransforms() {
 // Brings body and transform together: a script that moved the transform moves the body; a new
 // scale refits the shapes.
 void PhysicsWorld::Reconcile(PhysicsBody& body) {
-  b2Body* b = body.body;
+  SensorBody* b = body.body;
   const Pose pose = ReadTransform(*body.object);
   const bool rescaled = pose.scale != body.scale;
   if (rescaled) {
@@ -455,16 +438,19 @@ bool PhysicsWorld::IsLive(const BoxCollider& collider, uint64_t generation) cons
 }
 
 void PhysicsWorld::DispatchContacts() {
-  dispatching_.clear();
-  std::swap(dispatching_, contacts_->events);
-  if (dispatching_.empty()) return;
+  std::vector<detail::SensorWorld::Event>& events = sensors_->Events();
+  if (events.empty()) return;
   // The colliders are all alive here: nothing is freed during a step. Order each pair by serial,
-  // then the pairs, so delivery never depends on Box2D's internal lists or on addresses.
-  for (detail::ContactEvent& e : dispatching_) {
+  // then the pairs, so delivery never depends on the contact list's order or on addresses.
+  dispatching_.clear();
+  for (const detail::SensorWorld::Event& event : events) {
+    detail::ContactEvent e{event.a->collider, event.b->collider, 0, 0, event.begin};
     if (e.a->serial_ > e.b->serial_) std::swap(e.a, e.b);
     e.generationA = e.a->generation_;
     e.generationB = e.b->generation_;
+    dispatching_.push_back(e);
   }
+  events.clear();
   std::stable_sort(dispatching_.begin(), dispatching_.end(),
                    [](const detail::ContactEvent& x, const detail::ContactEvent& y) {
                      if (x.a->serial_ != y.a->serial_) return x.a->serial_ < y.a->serial_;
@@ -484,11 +470,11 @@ void PhysicsWorld::Deliver(const detail::ContactEvent& e, bool aHears) {
   // Index loop and a fresh check before every call: a listener may add components, destroy
   // either object or disable either collider.
   for (size_t i = 0; i < object.ComponentCount(); ++i) {
-    if (!IsLive(*e.a, e.generationA) || !IsLive(*e.b, e.generationB)) return;
     Component& component = object.ComponentAt(i);
-    if (component.IsDestroyed()) continue;
-    auto* listener = dynamic_cast<ContactListener*>(&component);
+    ContactListener* listener = listenerTypes_->ListenerOf(component);
     if (!listener) continue;
+    if (!IsLive(*e.a, e.generationA) || !IsLive(*e.b, e.generationB)) return;
+    if (component.IsDestroyed()) continue;
     const Contact contact{self, other, other.gameObject()};
     if (e.begin) {
       listener->OnContactBegin(contact);
@@ -510,7 +496,12 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
   ClosestHit callback(origin, d, reach, [](const BoxCollider& x, const BoxCollider& y) {
     return x.serial_ < y.serial_;
   });
-  b2world_->RayCast(&callback, detail::ToPlane(origin), detail::ToPlane(origin + d * reach));
+  const b2Vec2 from = detail::ToPlane(origin);
+  const b2Vec2 to = detail::ToPlane(origin + d * reach);
+  // A ray too short for floats to tell its end from its start (a tiny limit, or a short one far
+  // out) enters nothing; the broad phase's ray cast asserts on it.
+  if (!((to - from).LengthSquared() > 0.0f)) return std::nullopt;
+  sensors_->RayCast(from, to, callback);
   return callback.Hit();
 }
 

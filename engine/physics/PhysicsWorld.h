@@ -1,6 +1,9 @@
 #pragma once
-// Box2D on the ground plane. The world's (x, z) is Box2D's (x, y); a yaw of θ about +y is a Box2D
-// angle of −θ (so a body yawed 90° has its local +z along world +x, as everywhere in the game).
+// Physics on the ground plane: a world of sensor bodies built on Box2D's collision module
+// (detail::SensorWorld), which gives what a Box2D 2.4.1 world of sensor fixtures gives, bit for
+// bit, without the solver that such a world runs for nothing. The world's (x, z) is the plane's
+// (x, y); a yaw of θ about +y is a plane angle of −θ (so a body yawed 90° has its local +z along
+// world +x, as everywhere in the game).
 //
 // Use: one per World, made by the code that owns the World and declared after it, so that it goes
 // first:
@@ -14,7 +17,10 @@
 //   1. SyncTransforms: each body takes the pose of its transform if a script moved it since the
 //      last step (vehicles drive by writing their transforms in Update); a frozen body always sits
 //      where its transform says. Forces added since the last step act now, minus frozen axes.
-//   2. One Box2D step of the frame's game time (paused time gives a tiny step; that is fine).
+//   2. One step of the frame's game time (paused time gives a tiny step; that is fine): contacts
+//      are tested on the poses of step 1, then bodies with a velocity move (Box2D's integration:
+//      forces, then damping, then the move), so a body pushed into another is found touching it
+//      at the next step.
 //   3. Bodies not frozen on the plane write their pose back to their transforms.
 //   4. Contacts that began or ended during the step are delivered to ContactListeners, ordered by
 //      the registration order of the two colliders, skipping any whose collider lost its footprint
@@ -25,17 +31,18 @@
 // Ray casts see the colliders as the last step left them, plus changes made through the
 // colliders' setters; call SyncTransforms first to see transforms written since.
 //
-// Choices forced by Box2D's behaviour: every object with a Rigidbody is a dynamic body (two
-// non-dynamic bodies never touch), and every fixture is a sensor (overlaps are reported, never
+// Rules kept from Box2D's world: every object with a Rigidbody is a dynamic body (two
+// non-dynamic bodies never touch), and every footprint is a sensor (overlaps are reported, never
 // resolved). Collider-only objects are static bodies. Box2D pads polygons by 1 cm, so two boxes
 // count as touching from 2 cm apart; rays see the exact box.
 //
 // A body left alone for half a second sleeps and costs the step nothing (a board of parked
-// vehicles). Box2D finds no contact between two sleeping bodies, nor for a body moved only by
-// teleporting, so every change made here wakes what it moves: a transform a script moved, a new
-// or resized collider, a force or velocity; a collider-only object wakes the bodies it touched and
-// those where it is now. A body whose transform has not changed since the last step (its change
-// stamp) is not read again.
+// vehicles). As in Box2D, no contact is tested unless one of its bodies is awake and dynamic, and
+// teleporting does not wake a body, so every change made here wakes what it moves: a transform a
+// script moved, a new or resized collider, a force or velocity; a collider-only object wakes the
+// bodies it touched and those where it is now. A body whose transform has not changed since the
+// last step (its change stamp) is not read again, and a contact between two bodies neither of
+// which has changed since it was last tested keeps its answer without a new test.
 
 #include <cstddef>
 #include <cstdint>
@@ -49,16 +56,15 @@
 #include "engine/core/FrameSystem.h"
 #include "engine/physics/RaycastHit.h"
 
-class b2Body;
-class b2World;
-
 namespace engine {
 
 class BoxCollider;
 class Rigidbody;
 class World;
 namespace detail {
-class ContactQueue;
+class ListenerTypes;
+class SensorBody;
+class SensorWorld;
 struct ContactEvent;
 struct PhysicsBody;
 }  // namespace detail
@@ -67,8 +73,6 @@ class PhysicsWorld : public FrameSystem {
  public:
   // Rays without a length limit are cast this far.
   static constexpr float kLongRay = 10000.0f;
-  static constexpr int kVelocityIterations = 8;
-  static constexpr int kPositionIterations = 3;
 
   explicit PhysicsWorld(World& world);
   ~PhysicsWorld() override;
@@ -120,14 +124,14 @@ class PhysicsWorld : public FrameSystem {
   void ReadPose(detail::PhysicsBody& body);
   void WriteBack();
   void Reconcile(detail::PhysicsBody& body);
-  void Wake(b2Body& body);
+  void Wake(detail::SensorBody& body);
   void DispatchContacts();
   bool IsLive(const BoxCollider& collider, uint64_t generation) const;
   void Deliver(const detail::ContactEvent& event, bool aHears);
 
   World* world_;
-  std::unique_ptr<detail::ContactQueue> contacts_;
-  std::unique_ptr<b2World> b2world_;
+  std::unique_ptr<detail::SensorWorld> sensors_;
+  std::unique_ptr<detail::ListenerTypes> listenerTypes_;
   std::vector<std::unique_ptr<detail::PhysicsBody>> bodies_;  // in creation order
   std::vector<Rigidbody*> rigidbodies_;                       // registered, with a body or not
   std::vector<detail::ContactEvent> dispatching_;             // reused every step

@@ -1,11 +1,10 @@
 #include "engine/physics/Rigidbody.h"
 
-#include <box2d/b2_body.h>
-
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/PhysicsBody.h"
 #include "engine/physics/detail/Plane.h"
+#include "engine/physics/detail/SensorBody.h"
 
 namespace engine {
 

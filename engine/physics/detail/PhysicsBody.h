@@ -1,11 +1,9 @@
 #pragma once
-// The Box2D body of one simulated object, with the transform pose it was last synchronised with.
+// The body of one simulated object, with the transform pose it was last synchronised with.
 
 #include <vector>
 
 #include <glm/vec3.hpp>
-
-class b2Body;
 
 namespace engine {
 
@@ -15,9 +13,11 @@ class Rigidbody;
 
 namespace detail {
 
+class SensorBody;
+
 struct PhysicsBody {
   GameObject* object = nullptr;
-  b2Body* body = nullptr;
+  SensorBody* body = nullptr;
   Rigidbody* rigidbody = nullptr;       // null: a static collider
   std::vector<BoxCollider*> colliders;  // in attach order
 

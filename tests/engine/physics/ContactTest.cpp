@@ -1,5 +1,6 @@
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/ContactListener.h"
@@ -28,6 +29,18 @@ struct ContactLog : Component, ContactListener {
   Lines* log;
   std::function<void(const Contact&)> onBegin;
 };
+
+// Logs "<label> hears <other>".
+struct LabelledListener : Component, ContactListener {
+  LabelledListener(Lines* l, std::string n) : log(l), label(std::move(n)) {}
+  void OnContactBegin(const Contact& c) override {
+    log->push_back(label + " hears " + c.other.Name());
+  }
+  Lines* log;
+  std::string label;
+};
+
+struct NotAListener : Component {};
 
 // Drives its object towards a target in Update, like a vehicle on its route.
 struct Driver : Component {
@@ -253,6 +266,24 @@ TEST_F(ContactTest, NoCallbackAfterTheOtherIsGoneInTheSameBatch) {
     Frames(1);
     Take();
   }
+}
+
+TEST_F(ContactTest, EveryListenerOnTheObjectHearsInComponentOrder) {
+  // The second pair's objects are made of the same component types as the first's.
+  for (float x : {0.0f, 10.0f}) {
+    const std::string name = x == 0.0f ? "a" : "c";
+    GameObject& o = Body(name, {x, 0, 0}, RigidbodyConstraints::FreezeAll);
+    o.AddComponent<NotAListener>();
+    o.AddComponent<LabelledListener>(&log, name + "1");
+    o.AddComponent<NotAListener>();
+    o.AddComponent<LabelledListener>(&log, name + "2").SetEnabled(false);  // hears all the same
+    world.Destroy(o.AddComponent<LabelledListener>(&log, name + " destroyed"));
+    o.AddComponent<LabelledListener>(&log, name + "3");
+    Box(x == 0.0f ? "b" : "d", {x + 0.5f, 0, 0});
+  }
+  Frames(1);
+  EXPECT_EQ(Take(), (Lines{"a1 hears b", "a2 hears b", "a3 hears b", "c1 hears d", "c2 hears d",
+                           "c3 hears d"}));
 }
 
 TEST_F(ContactTest, BatchIsDeliveredInRegistrationOrder) {

@@ -111,10 +111,12 @@ TEST_F(RaycastTest, LengthLimit) {
   };
   const float inf = std::numeric_limits<float>::infinity();
   for (const Case& c : {Case{4.4f, false}, Case{4.6f, true}, Case{inf, true}, Case{0.0f, false},
-                        Case{-1.0f, false}}) {
+                        Case{-1.0f, false}, Case{1e-30f, false}}) {
     SCOPED_TRACE(c.maxDistance);
     EXPECT_EQ(physics.Raycast({0, 0, 0}, kPlusZ, c.maxDistance).has_value(), c.hit);
   }
+  // Too short for a float to tell its end from its start, out there: a ray of no length.
+  EXPECT_FALSE(physics.Raycast({5000, 0, 5}, kPlusZ, 1e-4f));
   EXPECT_FALSE(physics.Linecast({0, 0, 0}, {0, 0, 4.4f}));
   EXPECT_TRUE(physics.Linecast({0, 0, 0}, {0, 0, 4.6f}));
 

@@ -138,6 +138,32 @@ TEST_F(RigidbodyTest, SpinTurnsTheYawInTheGameSenseAndKeepsPitchAndRoll) {
   EXPECT_NEAR(o.transform().EulerAngles().y, e.y, 1e-4f);
 }
 
+TEST_F(RigidbodyTest, SmallColliderFarFromItsObjectMovesWithIt) {
+  // A box this small this far out: its turning inertia about its own middle rounds away next to
+  // the one about the object's origin. It must still simulate, whichever comes first.
+  for (bool rigidbodyFirst : {false, true}) {
+    SCOPED_TRACE(rigidbodyFirst);
+    GameObject& o = world.CreateObject("o");
+    auto addCollider = [&o] {
+      auto& collider = o.AddComponent<BoxCollider>();
+      collider.SetSize({0.05f, 1, 0.05f});
+      collider.SetCenter({100, 0.5f, 100});
+    };
+    if (!rigidbodyFirst) addCollider();
+    auto& rb = o.AddComponent<Rigidbody>();
+    if (rigidbodyFirst) addCollider();
+    rb.SetMass(3);
+    rb.SetVelocity({10, 0, 0});
+    Frames(2);
+    EXPECT_NEAR(o.transform().Position().x, 20.0f * kH, 1e-4f);
+    auto hit = physics.Raycast({90, 0.5f, 100}, {1, 0, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 10.0f + 20.0f * kH - 0.025f, 1e-3f);
+    world.Destroy(o);
+    Frames(1);
+  }
+}
+
 TEST_F(RigidbodyTest, MotionPausesWhileTheColliderIsOffAndTheRigidbodyIsOff) {
   GameObject& o = Body("o", {0, 0, 0}, 20);
   auto& rb = *o.GetComponent<Rigidbody>();
