@@ -2,17 +2,24 @@
 // The app as the player sees it: the board through the main camera with its particle effects,
 // and over it the scenes' UI canvases (HUD, panels, menus), drawn by the generic UI renderer.
 // Used by the window, screenshots, tests and benchmarks alike, so what they show is what the
-// player sees.
+// player sees. While colour-blind mode is on (game::ColourBlindMode), every vehicle also carries
+// the roof pattern of its colour, laid on its top as decals.
 
+#include <array>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "engine/frontend/render/Billboard.h"
+#include "engine/frontend/render/Decal.h"
+#include "engine/frontend/render/MeshBuilder.h"
 #include "engine/frontend/render/ParticleEffects.h"
 #include "engine/frontend/render/SceneRenderer.h"
 #include "engine/frontend/ui/UiRenderer.h"
+#include "game/gameplay/RoofPattern.h"
 
 namespace engine {
 class World;
@@ -39,8 +46,24 @@ class LevelView {
 
   const engine::frontend::SceneStats& Stats() const { return scene_.Stats(); }
   engine::frontend::ParticleEffects& effects() { return effects_; }
+  // The roof patterns of the last drawn frame (none while colour-blind mode is off).
+  const std::vector<engine::frontend::Decal>& RoofDecals() const { return decals_; }
+
+  // The side of a roof pattern's badge, in world units: at most that of a bus's roof, and at
+  // least a fifth of a unit (about 8 pixels at the usual framing), below which it is a speck.
+  static constexpr float kMaxBadge = 0.8f;
+  static constexpr float kMinBadge = 0.2f;
 
  private:
+  void CollectRoofPatterns(engine::World& world);
+
+  std::array<int, game::RoofPattern::kCount> patternMeshes_{};
+  // Per arrow variant, how far its strokes reach along it (rim included), as fractions of its
+  // side: its lowest and highest z.
+  std::vector<std::pair<float, float>> arrowReach_;
+  // The top panels of each vehicle body (shape, variant).
+  std::map<std::pair<engine::MeshShape, int>, std::vector<engine::frontend::TopPanel>> panels_;
+  std::vector<engine::frontend::Decal> decals_;
   engine::frontend::SceneRenderer scene_;
   engine::frontend::ParticleEffects effects_;
   engine::frontend::UiRenderer ui_;

@@ -12,6 +12,7 @@
 #include "game/anim/TweenManager.h"
 #include "game/economy/MovingCash.h"
 #include "game/economy/RollingCounter.h"
+#include "game/flow/ColourBlindMode.h"
 #include "game/flow/Confetti.h"
 #include "game/flow/PowerUpBar.h"
 #include "game/flow/ResultPanelScreen.h"
@@ -202,8 +203,27 @@ engine::Button& Switch(GameObject& row, const std::string& name, const char* gly
   return b;
 }
 
+// The colour-blind switch: as wide as the row above, with a caption, since no icon says it alone;
+// its "off" mark covers the icon the way the other switches' marks do.
+engine::Button& CaptionSwitch(GameObject& card, const std::string& name, const char* glyph, const std::string& caption,
+                              float y, engine::GameObject*& offMark) {
+  engine::Button& b = RaisedButton(card, name, {0.5f, 1.0f}, {388.0f, 76.0f}, {0.0f, y}, kIndigo, kIndigoShadow);
+  GameObject& face = b.gameObject().Child(1);
+  RectOf(Icon(face, "Icon", glyph, 34, kWhite).gameObject()).Place({0.0f, 0.5f}, {76.0f, 76.0f}, {8.0f, 0.0f});
+  engine::Text& label = Label(face, "Label", caption, 28, kWhite, true, TextAnchor::MiddleLeft);
+  RectOf(label.gameObject()).Stretch({0.0f, 0.0f}, {1.0f, 1.0f}, {92.0f, 0.0f}, {-12.0f, 0.0f});
+  label.wrap = false;
+  GameObject& off = Node(face, "Off");
+  RectOf(off).Stretch();
+  RectOf(Shape(off, "Shade", {0.0f, 0.0f, 0.0f, 0.35f}).gameObject()).Stretch();
+  RectOf(Icon(off, "Mark", "\uf05e", 56, kRed).gameObject()).Place({0.0f, 0.5f}, {76.0f, 76.0f}, {8.0f, 0.0f});
+  off.SetActive(false);
+  offMark = &off;
+  return b;
+}
+
 void BuildPausePanel(GameObject& canvas, UIManager& ui, SoundController& sounds) {
-  GameObject& card = ModalPanel(canvas, "PausePanel", "Paused", {460.0f, 600.0f}, kPanel);
+  GameObject& card = ModalPanel(canvas, "PausePanel", "Paused", {460.0f, 690.0f}, kPanel);
   ui.pausePanel = card.Parent();
   GameObject& row = Node(card, "Switches");
   RectOf(row).Place({0.5f, 1.0f}, {420.0f, 100.0f}, {0.0f, -120.0f});
@@ -212,6 +232,12 @@ void BuildPausePanel(GameObject& canvas, UIManager& ui, SoundController& sounds)
   Switch(row, "VibrationButton", "\uf10b", 130.0f, sounds.vibrationOFF).onClick.AddListener([&sounds] {
     sounds.setVibration();
   });
+  // Its own object at the scene's root, awake while the panel is closed: the board is drawn with
+  // the stored choice from the first frame.
+  ColourBlindMode& colourBlind =
+      canvas.GetScene()->CreateObject("ColourBlindMode").AddComponent<ColourBlindMode>();
+  CaptionSwitch(card, "ColourBlindButton", "\uf06e", "Colour-blind mode", -252.0f, colourBlind.colourBlindOFF)
+      .onClick.AddListener([&colourBlind] { colourBlind.setColourBlind(); });
   CaptionButton(card, "ResumeButton", "RESUME", {0.5f, 0.0f}, kWideButton, {0.0f, 236.0f}, kGreen, kGreenShadow,
                 "\uf04b")
       .onClick.AddListener([&ui] { ui.PausePanelCloseButton(); });

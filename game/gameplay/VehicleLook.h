@@ -1,6 +1,7 @@
 #pragma once
-// How a vehicle of a board is drawn: its body colour. Kept apart from Vehicle, which is about the
-// route and the rules, so looks can grow (bodies, decals) without touching gameplay.
+// How a vehicle of a board is drawn: its body colour, and the roof pattern that colour-blind mode
+// adds to it. Kept apart from Vehicle, which is about the route and the rules, so looks can grow
+// (bodies, decals) without touching gameplay.
 
 #include <array>
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
+#include "game/gameplay/RoofPattern.h"
 
 namespace game {
 
@@ -26,8 +28,40 @@ class VehicleLook : public engine::Component {
       {0.906f, 0.408f, 0.616f, 1.0f},  // pink      #e7689d
   }};
 
+  // Colour-blind mode's pattern for each colour of the palette, in its order. Colours that look
+  // alike to some colour-blind player (blue and violet, green and teal, orange and pink, amber
+  // and orange...) get patterns far apart in shape; the patterns most alike (ring and frame, dots
+  // and grid) go to colours that nobody confuses.
+  static constexpr std::array<RoofPattern::Kind, kPalette.size()> kPalettePatterns = {{
+      RoofPattern::Kind::Stripes,  // red
+      RoofPattern::Kind::Ring,     // blue
+      RoofPattern::Kind::Dots,     // amber
+      RoofPattern::Kind::Checker,  // green
+      RoofPattern::Kind::Grid,     // violet
+      RoofPattern::Kind::Frame,    // orange
+      RoofPattern::Kind::Saltire,  // teal
+      RoofPattern::Kind::Star,     // pink
+  }};
+
   // The default colour of the vehicle at `index` in its board's list.
   static glm::vec4 PaletteColor(size_t index) { return kPalette[index % kPalette.size()]; }
+
+  // The pattern of a vehicle of `rgba`: its palette entry's, and for a colour of the board's own
+  // the pattern of the palette colour nearest to it, which is the one it would be taken for.
+  static RoofPattern::Kind PatternFor(const glm::vec4& rgba) {
+    size_t nearest = 0;
+    float best = -1.0f;
+    for (size_t i = 0; i < kPalette.size(); ++i) {
+      const glm::vec4 d = kPalette[i] - rgba;
+      const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
+      if (best < 0.0f || distance < best) {
+        best = distance;
+        nearest = i;
+      }
+    }
+    return kPalettePatterns[nearest];
+  }
+  RoofPattern::Kind Pattern() const { return PatternFor(color); }
 
   glm::vec4 color = kPalette[0];  // RGBA, 0 to 1
 };

@@ -115,15 +115,32 @@ void Lights(MeshWriter& w, float yLo, float yHi, float inner, float outer) {
   }
 }
 
+// A car's cabin on its lower body: its base from `back` to `front`, its roof inset from the base
+// by `insetFront` and `insetBack`. A hatchback (0) has its cabin to the back, a saloon (1) in the
+// middle with a boot behind.
+struct Cabin {
+  float back, front, insetFront, insetBack;
+};
+constexpr float kCarWaist = 0.02f;  // the top of the lower body
+constexpr float kCabinHalfWidth = 0.44f;
+constexpr float kCabinInsetX = 0.09f;
+Cabin CabinOf(int variant) {
+  return variant == 0 ? Cabin{-0.46f, 0.2f, 0.16f, 0.06f} : Cabin{-0.3f, 0.24f, 0.16f, 0.1f};
+}
+
+// The bus's roof panel and the truck's cab and load box.
+constexpr float kBusRoofHalfWidth = 0.42f, kBusRoofHalfLength = 0.46f, kBusRoofTop = 0.503f;
+constexpr float kCabBack = 0.22f, kCabTop = 0.26f, kCabHalfWidth = 0.48f;
+constexpr float kLoadFront = 0.18f, kLoadTop = 0.5f, kLoadStripeEnd = -0.44f;
+
 void Car(MeshWriter& w, int variant) {
-  // The lower body, then the cabin: glass all round under a roof in the body colour. A hatchback
-  // (0) has its cabin to the back, a saloon (1) in the middle with a boot behind.
-  w.Box({-0.5f, -0.38f, -0.5f}, {0.5f, 0.02f, 0.5f}, All(kBody));
+  // The lower body, then the cabin: glass all round under a roof in the body colour.
+  w.Box({-0.5f, -0.38f, -0.5f}, {0.5f, kCarWaist, 0.5f}, All(kBody));
   // Sloping glass all round, so from above the glass shows as a rim around the roof, widest at
   // the windscreen.
-  const float back = variant == 0 ? -0.46f : -0.3f;
-  const float front = variant == 0 ? 0.2f : 0.24f;
-  w.Tapered({-0.44f, 0.02f, back}, {0.44f, 0.5f, front}, {0.09f, 0.16f, variant == 0 ? 0.06f : 0.1f}, kGlass, kRoof);
+  const Cabin c = CabinOf(variant);
+  w.Tapered({-kCabinHalfWidth, kCarWaist, c.back}, {kCabinHalfWidth, 0.5f, c.front},
+            {kCabinInsetX, c.insetFront, c.insetBack}, kGlass, kRoof);
   w.Box({-0.47f, -0.5f, -0.45f}, {0.47f, -0.38f, 0.45f}, All(kChassis));
   Wheels(w, {-0.3f, 0.3f}, 0.13f, 0.5f);
   Lights(w, -0.2f, -0.06f, 0.26f, 0.44f);
@@ -132,7 +149,7 @@ void Car(MeshWriter& w, int variant) {
 void Bus(MeshWriter& w) {
   // One long body; the sides carry a band of windows.
   w.Box({-0.5f, -0.42f, -0.5f}, {0.5f, 0.5f, 0.5f}, All(kBody));
-  w.FlatY(-0.42f, -0.46f, 0.42f, 0.46f, 0.503f, kRoof);
+  w.FlatY(-kBusRoofHalfWidth, -kBusRoofHalfLength, kBusRoofHalfWidth, kBusRoofHalfLength, kBusRoofTop, kRoof);
   for (float side : {-1.0f, 1.0f}) w.FlatX(-0.44f, 0.0f, 0.46f, 0.32f, side * 0.503f, side, kGlass);
   w.FlatZ(-0.44f, -0.02f, 0.44f, 0.34f, 0.503f, 1.0f, kGlass);
   w.FlatZ(-0.4f, 0.06f, 0.4f, 0.32f, -0.503f, -1.0f, kGlass);
@@ -145,13 +162,13 @@ void Truck(MeshWriter& w) {
   // A cab in the body colour at the front, a pale load box behind it.
   FacePaints cab = All(kBody);
   cab[kPosY] = kRoof;
-  w.Box({-0.48f, -0.38f, 0.22f}, {0.48f, 0.26f, 0.5f}, cab);
+  w.Box({-kCabHalfWidth, -0.38f, kCabBack}, {kCabHalfWidth, kCabTop, 0.5f}, cab);
   w.FlatZ(-0.4f, -0.02f, 0.4f, 0.2f, 0.503f, 1.0f, kGlass);
   for (float side : {-1.0f, 1.0f}) w.FlatX(0.3f, -0.02f, 0.46f, 0.2f, side * 0.483f, side, kGlass);
   FacePaints load = All(kCargo);
-  w.Box({-0.5f, -0.36f, -0.5f}, {0.5f, 0.5f, 0.18f}, load);
+  w.Box({-0.5f, -0.36f, -0.5f}, {0.5f, kLoadTop, kLoadFront}, load);
   // A stripe of the body colour along the top of the load box ties the two together.
-  w.FlatY(-0.5f, -0.5f, 0.5f, -0.44f, 0.503f, kBody);
+  w.FlatY(-0.5f, -0.5f, 0.5f, kLoadStripeEnd, 0.503f, kBody);
   w.Box({-0.44f, -0.5f, -0.49f}, {0.44f, -0.36f, 0.49f}, All(kChassis));
   Wheels(w, {-0.36f, -0.2f, 0.36f}, 0.06f, 0.5f);
   Lights(w, -0.3f, -0.2f, 0.3f, 0.45f);
@@ -241,6 +258,42 @@ int MeshVariantCount(MeshShape shape) {
     case MeshShape::Arrow: return 5;
     default: return 1;
   }
+}
+
+std::vector<TopPanel> TopPanels(MeshShape shape, int variant) {
+  switch (shape) {
+    case MeshShape::Car: {
+      if (variant < 0 || variant >= MeshVariantCount(shape)) variant = 0;
+      const Cabin c = CabinOf(variant);
+      std::vector<TopPanel> panels = {
+          {{-0.5f, c.front}, {0.5f, 0.5f}, kCarWaist, kBody},  // the bonnet
+          {{-kCabinHalfWidth + kCabinInsetX, c.back + c.insetBack},
+           {kCabinHalfWidth - kCabinInsetX, c.front - c.insetFront},
+           0.5f,
+           kRoof},  // the roof
+      };
+      // The boot, where the cabin leaves one (a hatchback's glass goes down to its back).
+      if (c.back > -0.45f) panels.push_back({{-0.5f, -0.5f}, {0.5f, c.back}, kCarWaist, kBody});
+      return panels;
+    }
+    case MeshShape::Bus:
+      return {{{-kBusRoofHalfWidth, -kBusRoofHalfLength}, {kBusRoofHalfWidth, kBusRoofHalfLength}, kBusRoofTop, kRoof}};
+    case MeshShape::Truck:
+      return {{{-kCabHalfWidth, kCabBack}, {kCabHalfWidth, 0.5f}, kCabTop, kRoof},
+              {{-0.5f, kLoadStripeEnd}, {0.5f, kLoadFront}, kLoadTop, kCargo}};
+    default: return {};
+  }
+}
+
+MeshData BuildFlatMesh(const std::vector<std::vector<glm::vec2>>& convexPolygons) {
+  MeshData mesh;
+  MeshWriter w(mesh);
+  for (const std::vector<glm::vec2>& p : convexPolygons) {
+    for (size_t i = 1; i + 1 < p.size(); ++i) {
+      w.Triangle({p[0].x, 0.0f, p[0].y}, {p[i].x, 0.0f, p[i].y}, {p[i + 1].x, 0.0f, p[i + 1].y}, {0, 1, 0}, kBody);
+    }
+  }
+  return mesh;
 }
 
 MeshData BuildShapeMesh(MeshShape shape, int variant) {

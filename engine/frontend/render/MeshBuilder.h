@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -33,5 +34,26 @@ int MeshVariantCount(MeshShape shape);
 // The mesh of a shape's variant. Triangles wind counter-clockwise about their outward normal by
 // the right-hand rule on the coordinates.
 MeshData BuildShapeMesh(MeshShape shape, int variant);
+
+// A flat, upward-facing face on top of a shape, where a decal can lie: the rectangle min..max in
+// (x, z) at height y, in the shape's unit frame, with the paint it is drawn in (see above: most
+// take the object's colour, a truck's load box keeps its own pale one). Faces a decal should not
+// go on (glass, the thin rim of body round a cabin) are left out. Vehicles have them; other
+// shapes have none.
+struct TopPanel {
+  glm::vec2 min{0.0f}, max{0.0f};
+  float y = 0.0f;
+  glm::vec4 paint{1.0f};
+  // The colour the panel shows on an object of `color`, before lighting.
+  glm::vec4 Surface(const glm::vec4& color) const {
+    const glm::vec3 own(paint), tinted = glm::vec3(color) * own;
+    return glm::vec4(own + (tinted - own) * paint.w, color.w);
+  }
+};
+std::vector<TopPanel> TopPanels(MeshShape shape, int variant);
+
+// Convex polygons in the (x, z) plane, as (x, z) pairs, made into one flat mesh at y = 0 facing
+// up, tinted by the instance colour throughout.
+MeshData BuildFlatMesh(const std::vector<std::vector<glm::vec2>>& convexPolygons);
 
 }  // namespace engine::frontend

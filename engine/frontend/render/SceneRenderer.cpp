@@ -160,6 +160,66 @@ SceneRenderer::~SceneRenderer() {
   if (billboardVao_) glDeleteVertexArrays(1, &billboardVao_);
 }
 
+bool SceneRenderer::Upload(const MeshData& data, GpuMesh& m) {
+  // Corners shared by a face's two triangles become one vertex: a third fewer vertices to
+  // shade, which is where a software rasteriser spends its time on many instances.
+  std::vector<MeshVertex> unique;
+  std::vector<GLushort> indices;
+  std::map<std::array<float, 10>, GLushort> seen;
+  for (const MeshVertex& v : data.vertices) {
+    const std::array<float, 10> key = {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y,
+                                       v.normal.z,   v.paint.x,    v.paint.y,    v.paint.z,  v.paint.w};
+    auto [it, fresh] = seen.try_emplace(key, static_cast<GLushort>(unique.size()));
+    if (fresh) {
+      if (unique.size() > 0xffff) return false;  // beyond what 16-bit indices can name
+      unique.push_back(v);
+    }
+    indices.push_back(it->second);
+  }
+  m.indexCount = static_cast<GLsizei>(indices.size());
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vbo);
+  glGenBuffers(1, &m.ibo);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unique.size() * sizeof(MeshVertex)), unique.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, paint)));
+  for (GLuint a = 3; a <= 11; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  return true;
+}
+
+int SceneRenderer::AddMesh(const MeshData& data) {
+  if (firstOwnMesh_ < 0 || data.vertices.empty()) return -1;
+  GpuMesh mesh;
+  if (!Upload(data, mesh)) {
+    if (mesh.vbo) glDeleteBuffers(1, &mesh.vbo);
+    if (mesh.ibo) glDeleteBuffers(1, &mesh.ibo);
+    if (mesh.vao) glDeleteVertexArrays(1, &mesh.vao);
+    return -1;
+  }
+  meshes_.push_back(mesh);
+  meshShapes_.push_back(MeshShape::Box);  // drawn plain: no road, ground or crossing pattern
+  opaque_.emplace_back();
+  blended_.emplace_back();
+  return static_cast<int>(meshes_.size()) - 1;
+}
+
 int SceneRenderer::MeshIndex(MeshShape shape, int variant) {
   if (variant < 0 || variant >= MeshVariantCount(shape)) variant = 0;
   return static_cast<int>(shape) * kMaxVariants + variant;
@@ -183,48 +243,12 @@ bool SceneRenderer::Init(std::string* error) {
   blended_.assign(slots, {});
   for (MeshShape shape : kShapes) {
     for (int variant = 0; variant < MeshVariantCount(shape); ++variant) {
-      const MeshData data = BuildShapeMesh(shape, variant);
-      // Corners shared by a face's two triangles become one vertex: a third fewer vertices to
-      // shade, which is where a software rasteriser spends its time on many instances.
-      std::vector<MeshVertex> unique;
-      std::vector<GLushort> indices;
-      std::map<std::array<float, 10>, GLushort> seen;
-      for (const MeshVertex& v : data.vertices) {
-        const std::array<float, 10> key = {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y,
-                                           v.normal.z,   v.paint.x,    v.paint.y,    v.paint.z,  v.paint.w};
-        auto [it, fresh] = seen.try_emplace(key, static_cast<GLushort>(unique.size()));
-        if (fresh) unique.push_back(v);
-        indices.push_back(it->second);
-      }
       const int index = MeshIndex(shape, variant);
-      GpuMesh& m = meshes_[static_cast<size_t>(index)];
       meshShapes_[static_cast<size_t>(index)] = shape;
-      m.indexCount = static_cast<GLsizei>(indices.size());
-      glGenVertexArrays(1, &m.vao);
-      glGenBuffers(1, &m.vbo);
-      glGenBuffers(1, &m.ibo);
-      glBindVertexArray(m.vao);
-      glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unique.size() * sizeof(MeshVertex)), unique.data(),
-                   GL_STATIC_DRAW);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
-                   indices.data(), GL_STATIC_DRAW);
-      glEnableVertexAttribArray(0);
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                            reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-      glEnableVertexAttribArray(1);
-      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                            reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-      glEnableVertexAttribArray(2);
-      glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                            reinterpret_cast<void*>(offsetof(MeshVertex, paint)));
-      for (GLuint a = 3; a <= 11; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribDivisor(a, 1);
-      }
+      Upload(BuildShapeMesh(shape, variant), meshes_[static_cast<size_t>(index)]);
     }
   }
+  firstOwnMesh_ = static_cast<int>(slots);
 
   const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
   glGenVertexArrays(1, &billboardVao_);
@@ -252,31 +276,42 @@ bool SceneRenderer::Init(std::string* error) {
   return true;
 }
 
+glm::mat4 SceneRenderer::Placement(const MeshRenderer& r, double time) {
+  const GameObject& object = r.gameObject();
+  glm::vec3 center = r.center;
+  // The idle bob of a parked vehicle and the step of a walking pedestrian move the drawing
+  // only, never the object.
+  if (const Animation* idle = object.GetComponent<Animation>(); idle && idle->IsPlaying()) {
+    // Up only and by little, so a roof never rises through what lies on it (the arrow).
+    center.y += 0.015f * static_cast<float>(1.0 + std::sin(6.2831853 * idle->NormalizedTime()));
+  }
+  if (const Animator* animator = object.GetComponent<Animator>(); animator && animator->GetBool("Walking")) {
+    center.y += 0.05f * r.size.y * static_cast<float>(std::abs(std::sin(time * 9.0)));
+  }
+  return glm::translate(object.transform().LocalToWorldMatrix(), center);
+}
+
+SceneRenderer::Instance SceneRenderer::MakeInstance(const glm::mat4& model, const glm::vec4& color,
+                                                    const glm::vec4& params) {
+  Instance instance;
+  instance.model = model;
+  const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+  instance.normal0 = glm::vec4(normal[0], 0.0f);
+  instance.normal1 = glm::vec4(normal[1], 0.0f);
+  instance.normal2 = glm::vec4(normal[2], 0.0f);
+  instance.color = color;
+  instance.params = params;
+  return instance;
+}
+
 void SceneRenderer::Collect(const World& world, double time) {
   for (auto& list : opaque_) list.clear();
   for (auto& list : blended_) list.clear();
   billboards_.clear();
   for (const MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
     if (!r->Enabled()) continue;
-    const GameObject& object = r->gameObject();
-    glm::vec3 center = r->center;
-    // The idle bob of a parked vehicle and the step of a walking pedestrian move the drawing
-    // only, never the object.
-    if (const Animation* idle = object.GetComponent<Animation>(); idle && idle->IsPlaying()) {
-      // Up only and by little, so a roof never rises through what lies on it (the arrow).
-      center.y += 0.015f * static_cast<float>(1.0 + std::sin(6.2831853 * idle->NormalizedTime()));
-    }
-    if (const Animator* animator = object.GetComponent<Animator>(); animator && animator->GetBool("Walking")) {
-      center.y += 0.05f * r->size.y * static_cast<float>(std::abs(std::sin(time * 9.0)));
-    }
-    Instance instance;
-    instance.model = glm::scale(glm::translate(object.transform().LocalToWorldMatrix(), center), SafeSize(r->size));
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(instance.model)));
-    instance.normal0 = glm::vec4(normal[0], 0.0f);
-    instance.normal1 = glm::vec4(normal[1], 0.0f);
-    instance.normal2 = glm::vec4(normal[2], 0.0f);
-    instance.color = r->color;
-    instance.params = glm::vec4(r->size, static_cast<float>(r->variant));
+    const Instance instance = MakeInstance(glm::scale(Placement(*r, time), SafeSize(r->size)), r->color,
+                                           glm::vec4(r->size, static_cast<float>(r->variant)));
     const size_t index = static_cast<size_t>(MeshIndex(r->shape, r->variant));
     (r->color.w < 0.999f ? blended_ : opaque_)[index].push_back(instance);
   }
@@ -289,6 +324,19 @@ void SceneRenderer::Collect(const World& world, double time) {
     b.color = s->color;
     b.kind = s->sprite == "coin" ? BillboardKind::Coin : BillboardKind::Disc;
     billboards_.push_back(b);
+  }
+}
+
+void SceneRenderer::CollectDecals(const std::vector<Decal>& decals, double time) {
+  for (const Decal& d : decals) {
+    if (!d.onto || d.mesh < firstOwnMesh_ || d.mesh >= static_cast<int>(meshes_.size())) continue;
+    if (!d.onto->Enabled() || !d.onto->gameObject().ActiveInHierarchy()) continue;
+    glm::vec4 color = d.color;
+    color.w *= d.onto->color.w;
+    if (color.w <= 0.0f) continue;
+    const Instance instance =
+        MakeInstance(Placement(*d.onto, time) * d.local, color, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
+    (color.w < 0.999f ? blended_ : opaque_)[static_cast<size_t>(d.mesh)].push_back(instance);
   }
 }
 
@@ -381,9 +429,10 @@ void SceneRenderer::DrawBillboards(const glm::mat4& viewProjection, const Camera
 }
 
 void SceneRenderer::Draw(const World& world, const Camera& camera, int width, int height,
-                         const std::vector<Billboard>& extra) {
+                         const std::vector<Billboard>& extra, const std::vector<Decal>& decals) {
   stats_ = {};
   Collect(world, world.clock().Time());
+  CollectDecals(decals, world.clock().Time());
   billboards_.insert(billboards_.end(), extra.begin(), extra.end());
 
   glViewport(0, 0, width, height);

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a world as the camera sees it: every active MeshRenderer (instanced: one draw call per
 // shape mesh, the model matrix and colour per instance), lit by one directional light and an
-// ambient term; then SpriteRenderers and particle puffs as camera-facing quads, blended.
+// ambient term, with decals of the caller's own meshes laid on them; then SpriteRenderers and
+// particle puffs as camera-facing quads, blended.
 // Needs a current OpenGL 3.3 core context; draws into whatever framebuffer is bound.
 
 #include <string>
@@ -12,6 +13,8 @@
 #include <glm/vec4.hpp>
 
 #include "engine/frontend/render/Billboard.h"
+#include "engine/frontend/render/Decal.h"
+#include "engine/frontend/render/MeshBuilder.h"
 #include "engine/frontend/render/ShaderProgram.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -38,9 +41,16 @@ class SceneRenderer {
   // Compiles the shaders and uploads the shape meshes; false with the reason.
   bool Init(std::string* error);
 
-  // Clears the viewport (0, 0, width, height) and draws the world through `camera`, with `extra`
-  // quads (particles) after the world's own sprites.
-  void Draw(const World& world, const Camera& camera, int width, int height, const std::vector<Billboard>& extra);
+  // Uploads a mesh of the caller's own, drawn lit and unpatterned like the shapes, and answers its
+  // handle for decals. Meant for set-up (a mesh is uploaded once and kept until the renderer
+  // goes); -1 before Init or for an empty mesh.
+  int AddMesh(const MeshData& mesh);
+
+  // Clears the viewport (0, 0, width, height) and draws the world through `camera`, with `decals`
+  // on its meshes and `extra` quads (particles) after the world's own sprites. A decal whose
+  // renderer is not drawn (disabled, or its object inactive) is not drawn either.
+  void Draw(const World& world, const Camera& camera, int width, int height, const std::vector<Billboard>& extra,
+            const std::vector<Decal>& decals = {});
   // A frame with no camera (a menu, the start scene): the whole framebuffer in the clear colour.
   void Clear(int width, int height) const;
 
@@ -70,7 +80,13 @@ class SceneRenderer {
   };
 
   static int MeshIndex(MeshShape shape, int variant);
+  // Where a renderer's drawing stands this frame: its object's transform at the renderer's
+  // centre, with the idle bob or walking step, not yet scaled by its size.
+  static glm::mat4 Placement(const MeshRenderer& renderer, double time);
+  static Instance MakeInstance(const glm::mat4& model, const glm::vec4& color, const glm::vec4& params);
+  bool Upload(const MeshData& data, GpuMesh& mesh);
   void Collect(const World& world, double time);
+  void CollectDecals(const std::vector<Decal>& decals, double time);
   void DrawMeshes(const glm::mat4& viewProjection);
   void DrawBillboards(const glm::mat4& viewProjection, const Camera& camera);
 
@@ -78,6 +94,7 @@ class SceneRenderer {
   ShaderProgram billboardProgram_;
   std::vector<GpuMesh> meshes_;
   std::vector<MeshShape> meshShapes_;
+  int firstOwnMesh_ = -1;  // the slot of the first AddMesh mesh; -1 until Init
   GLuint instanceBuffer_ = 0;
   GLuint billboardVao_ = 0;
   GLuint billboardQuad_ = 0;
