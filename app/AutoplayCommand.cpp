@@ -257,7 +257,7 @@ int RunAutoplay(int argc, char** argv) {
       const std::optional<int> a = ParseLevel(dash == std::string::npos ? v : v.substr(0, dash));
       const std::optional<int> b = dash == std::string::npos ? a : ParseLevel(v.substr(dash + 1));
       if (!a || !b || *a > *b) return Refuse("--levels needs A-B (or N), level numbers from 1 with A at most B");
-      if (*b - *a >= 1000) return Refuse("--levels covers at most 1000 levels at a time");
+      if (*b - *a >= 10000) return Refuse("--levels covers at most 10000 levels at a time");
       o.firstLevel = *a;
       o.lastLevel = *b;
     } else if (arg == "--data-dir") {
