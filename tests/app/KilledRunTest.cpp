@@ -47,6 +47,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/app/RunScriptBuilder.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/SqlitePrefs.h"
 #include "game/boards/BlockingRelation.h"
@@ -80,7 +81,7 @@ constexpr int kKills = 50;
 constexpr int kKills = 100;
 #endif
 // Launches that end on their own (the kill drawn after their end) do not count as kills.
-constexpr int kMostLaunches = kKills * 2;
+constexpr int kMostLaunches = kKills * 4;
 constexpr uint32_t kSeed = 20261225;
 constexpr double kStep = 0.005;
 constexpr double kLaunchTimeout = 60.0;  // wall seconds: a launch that takes longer hangs
@@ -111,7 +112,9 @@ const std::vector<std::string> kOfferPacks = {"NoAdsPack",   "NoAdsPlusPack", "S
                                               "UltimatePack", "CrossNoAdsPack"};
 const std::vector<std::string> kContinue = {"Canvas/InitialLevelCompletePanel/Card/ContinueButton",
                                             "Canvas/LevelCompletePanel/Card/NoThanksButton"};
-std::string ShopRow(const std::string& row) { return "ShopCanvas/ShopPanel/Card/Viewport/Content/" + row + "/BuyButton"; }
+std::string ShopRow(const std::string& row) {
+  return "ShopCanvas/ShopPanel/Card/Viewport/Content/" + row + "/BuyButton";
+}
 std::string GridLevel(int level) { return "LevelGrid/Viewport/Content/Level_" + std::to_string(level); }
 
 // Levels the session plays as they come. From the Hollow Car tutorial on (level 15) a level needs
@@ -146,19 +149,7 @@ const Product kPowerUpsPack = {"clearway.powerupspack", ShopRow("PowerUpsPack"),
 const Product kNoAds = {"clearway.noads", kMenuNoAds, 0, 0};
 constexpr int kNoAdsFromLaunch = 10;
 
-class Script {
- public:
-  Script& Click(double at, const std::string& path) { return Add({{"at", at}, {"do", "click"}, {"path", path}}); }
-  Script& Tap(double at, const std::string& vehicle) { return Add({{"at", at}, {"do", "tap"}, {"vehicle", vehicle}}); }
-  std::string Text() const { return actions_.dump(); }
-
- private:
-  Script& Add(Json action) {
-    actions_.push_back(std::move(action));
-    return *this;
-  }
-  Json actions_ = Json::array();
-};
+using clearway_test::Script;
 
 // The taps that clear level `level` when its board is placed in frame `placedFrame` of the run,
 // none before frame `firstFrame`: the board tools' solver, with the pedestrians walking from the
@@ -199,7 +190,9 @@ std::optional<double> PlayLevel(Script& script, int level, double placed) {
       PlanTaps(level, FrameAt(placed), FrameAt(placed + kFirstTap));
   if (!taps || taps->empty()) return std::nullopt;
   for (const std::string& banner : kBanners) script.Click(placed + kBannerContinue, banner);
-  for (const std::string& pack : kOfferPacks) script.Click(placed + kOfferClose, "ShopCanvas/OfferPopUp/" + pack + "/CloseButton");
+  for (const std::string& pack : kOfferPacks) {
+    script.Click(placed + kOfferClose, "ShopCanvas/OfferPopUp/" + pack + "/CloseButton");
+  }
   for (const game::BoardTap& tap : *taps) script.Tap(AfterFrame(tap.frame), tap.vehicle);
   const double last = AfterFrame(taps->back().frame);
   for (double extra : {0.0, 1.5}) {
@@ -574,7 +567,7 @@ TEST_F(KilledRun, EveryKillLeavesTheStoreWholeAndKeepsWhatWasSaved) {
   // A first launch and a later one, run to their ends on a folder of their own: they show that the
   // script plays (a level won, a purchase granted) and how long a launch takes and how many file
   // changes it makes, which the kill points are drawn from.
-  double launchSeconds = 0;
+  std::vector<double> wholeLaunches;  // wall seconds of launches that ran to their end
   int launchWrites = 0;
   {
     const fs::path real = data;
@@ -587,7 +580,7 @@ TEST_F(KilledRun, EveryKillLeavesTheStoreWholeAndKeepsWhatWasSaved) {
       ASSERT_EQ(launch.exitCode, 0) << ReadFile(dir / "stderr.txt");
       const SavedPrefs after = ReadPrefs(data, scratch);
       ASSERT_EQ(after.Int("currentLevelIndex"), i + 1) << "the script did not win level " << i + 1;
-      launchSeconds = std::max(launchSeconds, launch.wallSeconds);
+      wholeLaunches.push_back(launch.wallSeconds);
       launchWrites = std::max(launchWrites, launch.writes);
     }
     ASSERT_EQ(ReadPrefs(data, scratch).Int("OneInappPurchased"), 1) << "the purchase was not granted";
@@ -600,12 +593,15 @@ TEST_F(KilledRun, EveryKillLeavesTheStoreWholeAndKeepsWhatWasSaved) {
   std::set<std::string> charged;  // every transaction the store reported as purchased
   std::map<std::string, std::string> productOf;
   int kills = 0;
-  std::uniform_real_distribution<double> moment(0.0, launchSeconds);
   std::uniform_int_distribution<int> change(1, std::max(1, launchWrites));
   while (kills < kKills && launches < kMostLaunches) {
     KillPoint at;
     if (rng() % 2 == 0) {
-      at.seconds = moment(rng);
+      // Anywhere in a launch as long as the recent whole ones took: the machine's load changes.
+      const auto last = static_cast<std::ptrdiff_t>(std::min<size_t>(wholeLaunches.size(), 9));
+      std::vector<double> recent(wholeLaunches.end() - last, wholeLaunches.end());
+      std::nth_element(recent.begin(), recent.begin() + recent.size() / 2, recent.end());
+      at.seconds = std::uniform_real_distribution<double>(0.0, recent[recent.size() / 2])(rng);
     } else {
       at.write = change(rng);
     }
@@ -619,6 +615,7 @@ TEST_F(KilledRun, EveryKillLeavesTheStoreWholeAndKeepsWhatWasSaved) {
       ASSERT_EQ(launch.exitCode, 0) << ReadFile(dir / "stderr.txt");
     }
     kills += launch.killed;
+    if (!launch.killed) wholeLaunches.push_back(launch.wallSeconds);
 
     std::string badLine;
     const std::vector<Json> events = EventsOf(launch.out, badLine);

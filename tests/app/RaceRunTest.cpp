@@ -17,6 +17,7 @@
 
 #include "engine/prefs/SqlitePrefs.h"
 #include "tests/app/CommandRun.h"
+#include "tests/app/RunScriptBuilder.h"
 #include "tests/engine/prefs/TempDir.h"
 
 namespace {
@@ -36,19 +37,7 @@ const std::string kTutorialJoin = "RaceTutorialDialog/RoomJoinPanel/Card/JoinBut
 const std::string kTutorialPlay = "RaceTutorialDialog/Room/Card/PlayButton";
 const std::string kLevelContinue = "Canvas/InitialLevelCompletePanel/Card/ContinueButton";
 
-class Script {
- public:
-  Script& Click(double at, const std::string& path) { return Add({{"at", at}, {"do", "click"}, {"path", path}}); }
-  Script& Tap(double at, const std::string& vehicle) { return Add({{"at", at}, {"do", "tap"}, {"vehicle", vehicle}}); }
-  std::string Text() const { return actions_.dump(); }
-
- private:
-  Script& Add(Json action) {
-    actions_.push_back(std::move(action));
-    return *this;
-  }
-  Json actions_ = Json::array();
-};
+using clearway_test::Script;
 
 class Events {
  public:
