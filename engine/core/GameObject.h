@@ -83,6 +83,9 @@ class GameObject {
   // still loading in the background).
   bool IsLive() const;
   bool IsTemplate() const { return scene_ == nullptr; }
+  // Grows with every object marked for destruction anywhere: an answer of IsDestroyed() that was
+  // false stays false until it moves.
+  static uint64_t DestroyRequests() { return destroyRequests_; }
   // Marked for destruction (it goes at the end of the frame), itself or through an ancestor.
   bool IsDestroyed() const {
     for (const GameObject* o = this; o; o = o->parent_) {
@@ -110,6 +113,7 @@ class GameObject {
   std::string name_;
   std::string tag_ = "Untagged";
   static inline uint64_t tagChanges_ = 0;
+  static inline uint64_t destroyRequests_ = 0;
   bool activeSelf_ = true;
   bool destroyRequested_ = false;
   Scene* scene_ = nullptr;
@@ -170,7 +174,10 @@ template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
   auto visit = [&](const GameObject& o, auto& self) -> void {
-    for (T* t : o.GetComponents<T>()) out.push_back(t);
+    for (const auto& c : o.components_) {
+      if (c->destroyRequested_) continue;
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
     for (const auto& child : o.children_) {
       if (includeInactive || child->activeSelf_) self(*child, self);
     }

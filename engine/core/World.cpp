@@ -166,6 +166,7 @@ void World::Frame(double realDelta) {
   routines_.ResumeAfterUpdate();
   tweens_->Update(clock_.DeltaTime(), clock_.UnscaledDeltaTime());
   // LateUpdate goes to what is still enabled; newcomers of this frame wait for their Start.
+  lateUpdateTime_ = clock_.Time();
   CallUpdates(true);
   for (FrameSystem* s : std::vector<FrameSystem*>(systems_)) s->AfterLateUpdate(*this);
   routines_.ResumeAtEndOfFrame();
@@ -244,6 +245,7 @@ GameObject& World::InstantiateAt(const GameObject& original, GameObject* parent,
 void World::Destroy(GameObject& object) {
   if (object.destroyRequested_) return;
   object.destroyRequested_ = true;
+  ++GameObject::destroyRequests_;
   pendingDestroy_.push_back(&object);
 }
 

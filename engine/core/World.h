@@ -66,6 +66,9 @@ class World {
 
   // Runs one frame that lasted `realDelta` seconds of real time.
   void Frame(double realDelta);
+  // The game time of the last frame's LateUpdate calls (0 before the first): what has advanced
+  // "at the end of each frame" can be worked out from it when asked instead of every frame.
+  double LateUpdateTime() const { return lateUpdateTime_; }
 
   void AddSystem(FrameSystem& system);
   void RemoveSystem(FrameSystem& system);
@@ -129,6 +132,7 @@ class World {
   std::vector<Component*> lateUpdateCalls_;
   uint64_t structureVersion_ = 1;
   uint64_t updateListVersion_ = 0;
+  double lateUpdateTime_ = 0;
   bool quitRequested_ = false;
   bool tearingDown_ = false;
 };

@@ -1,5 +1,6 @@
 #include "engine/effects/Animation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -12,18 +13,21 @@ Animation::Animation(const Animation& other)
 void Animation::Play() {
   if (playing_ || !IsActiveAndEnabled()) return;
   playing_ = true;
-  elapsed_ = 0;
   since_ = world().clock().Time();
 }
 
-void Animation::Stop() {
-  playing_ = false;
-  elapsed_ = 0;
+void Animation::Stop() { playing_ = false; }
+
+double Animation::Elapsed() const {
+  if (!playing_) return 0;
+  // Played after the last LateUpdate calls (a routine at the end of a frame, or between frames):
+  // it starts with the next ones.
+  return std::max(0.0, world().LateUpdateTime() - since_);
 }
 
 double Animation::NormalizedTime() const {
   if (!playing_ || !(length > 0)) return 0;
-  return std::fmod(elapsed_, length) / length;
+  return std::fmod(Elapsed(), length) / length;
 }
 
 void Animation::OnEnable() {
@@ -31,12 +35,5 @@ void Animation::OnEnable() {
 }
 
 void Animation::OnDisable() { Stop(); }
-
-void Animation::LateUpdate() {
-  if (!playing_) return;
-  const double now = world().clock().Time();
-  elapsed_ += now - since_;
-  since_ = now;
-}
 
 }  // namespace engine

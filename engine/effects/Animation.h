@@ -4,8 +4,10 @@
 //
 // - With playAutomatically (the default) it plays whenever it is enabled on an active object, so
 //   gameplay switches it on and off by enabling and disabling the component.
-// - Its time advances on game time at the end of each frame (LateUpdate), starting with the frame
-//   after Play; a paused game holds it. Stop (and disabling) returns it to the start.
+// - Its time advances on game time at the end of each frame (with the LateUpdate calls), starting
+//   with the frame after Play; a paused game holds it. Stop (and disabling) returns it to the start.
+//   It is worked out when asked, from the world's LateUpdateTime: a board of parked vehicles has an
+//   idle animation on each, and none needs a call every frame.
 // - Play on an animation that plays keeps it going; Play needs an enabled component on an active
 //   object in a live scene, otherwise it does nothing.
 
@@ -26,19 +28,17 @@ class Animation : public Component {
   void Stop();
   bool IsPlaying() const { return playing_; }
   // Game seconds since it started playing; 0 when stopped.
-  double Elapsed() const { return elapsed_; }
+  double Elapsed() const;
   // Where in the current loop it is, 0 to 1.
   double NormalizedTime() const;
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
-  void LateUpdate() override;
 
  private:
   bool playing_ = false;
-  double elapsed_ = 0;
-  double since_ = 0;  // game time up to which elapsed_ has advanced
+  double since_ = 0;  // the game time of Play
 };
 
 }  // namespace engine

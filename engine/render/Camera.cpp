@@ -19,11 +19,13 @@ std::vector<Camera*>& EnabledCameras() {
 
 // The last answer of Main, good while no camera was enabled or disabled and no tag changed. Of
 // what decides the answer only "destroyed" can change otherwise, and only one way: a destroyed
-// answer is looked up again, and a camera passed over stays passed over.
+// answer is looked up again, and a camera passed over stays passed over. The answer is known
+// not to be destroyed while no object at all was marked since it was last checked.
 struct MainCache {
   const World* world = nullptr;
   uint64_t cameras = 0;
   uint64_t tags = 0;
+  uint64_t destroys = 0;
   Camera* camera = nullptr;
 };
 MainCache& Cache() {
@@ -46,10 +48,15 @@ void Camera::OnDisable() {
   ++CameraChanges();
 }
 
-Camera* Camera::Main(const World& world) {
+namespace {
+
+// Main's answer when its cache does not give it. Kept out of Main, so that the cached answer (every
+// parked vehicle asks every frame) costs a few loads and compares.
+[[gnu::noinline]] Camera* LookUpMain(const World& world) {
   MainCache& cache = Cache();
   if (cache.world == &world && cache.cameras == CameraChanges() && cache.tags == GameObject::TagChanges() &&
       (!cache.camera || !cache.camera->gameObject().IsDestroyed())) {
+    cache.destroys = GameObject::DestroyRequests();
     return cache.camera;
   }
   Camera* found = nullptr;
@@ -60,8 +67,19 @@ Camera* Camera::Main(const World& world) {
       break;
     }
   }
-  cache = MainCache{&world, CameraChanges(), GameObject::TagChanges(), found};
+  cache = MainCache{&world, CameraChanges(), GameObject::TagChanges(), GameObject::DestroyRequests(), found};
   return found;
+}
+
+}  // namespace
+
+Camera* Camera::Main(const World& world) {
+  const MainCache& cache = Cache();
+  if (cache.world == &world && cache.cameras == CameraChanges() && cache.tags == GameObject::TagChanges() &&
+      cache.destroys == GameObject::DestroyRequests()) {
+    return cache.camera;
+  }
+  return LookUpMain(world);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {

@@ -306,19 +306,27 @@ bool Vehicle::IsObjectOutsideCameraView(const glm::vec3& worldPosition) const {
 bool Vehicle::OutsideCameraViewNow() {
   const engine::Camera* camera = engine::Camera::Main(world());
   if (!camera) return false;
-  ViewCheck now;
-  now.camera = camera;
-  now.stamp = transform().ChangeStamp();
-  now.cameraStamp = camera->transform().ChangeStamp();
-  now.orthographic = camera->orthographic;
-  now.orthographicSize = camera->orthographicSize;
-  now.fieldOfView = camera->fieldOfView;
-  now.pixelWidth = camera->pixelWidth;
-  now.pixelHeight = camera->pixelHeight;
-  if (now == lastViewCheck_) return lastViewCheck_.outside;
-  now.outside = IsObjectOutsideCameraView(transform().Position());
-  lastViewCheck_ = now;
-  return now.outside;
+  // Every parked vehicle asks every frame: the unchanged answer is the one to make cheap.
+  const engine::Transform& self = transform();
+  const uint64_t stamp = self.ChangeStamp();
+  const uint64_t cameraStamp = camera->transform().ChangeStamp();
+  ViewCheck& last = lastViewCheck_;
+  if (last.camera == camera && last.stamp == stamp && last.cameraStamp == cameraStamp &&
+      last.orthographic == camera->orthographic && last.orthographicSize == camera->orthographicSize &&
+      last.fieldOfView == camera->fieldOfView && last.pixelWidth == camera->pixelWidth &&
+      last.pixelHeight == camera->pixelHeight) {
+    return last.outside;
+  }
+  last.camera = camera;
+  last.stamp = stamp;
+  last.cameraStamp = cameraStamp;
+  last.orthographic = camera->orthographic;
+  last.orthographicSize = camera->orthographicSize;
+  last.fieldOfView = camera->fieldOfView;
+  last.pixelWidth = camera->pixelWidth;
+  last.pixelHeight = camera->pixelHeight;
+  last.outside = IsObjectOutsideCameraView(self.Position());
+  return last.outside;
 }
 
 // --- sounds, coin, leaving ---------------------------------------------------------------------

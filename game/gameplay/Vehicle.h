@@ -165,11 +165,6 @@ class Vehicle : public engine::Component, public engine::ContactListener {
     float orthographicSize = 0.0f, fieldOfView = 0.0f;
     int pixelWidth = 0, pixelHeight = 0;
     bool outside = false;
-    bool operator==(const ViewCheck& o) const {
-      return camera == o.camera && stamp == o.stamp && cameraStamp == o.cameraStamp &&
-             orthographic == o.orthographic && orthographicSize == o.orthographicSize &&
-             fieldOfView == o.fieldOfView && pixelWidth == o.pixelWidth && pixelHeight == o.pixelHeight;
-    }
   };
   ViewCheck lastViewCheck_;
   // The last turn towards a waypoint: what it started from and what it left. The same start

@@ -74,6 +74,7 @@ TEST(Animation, PlaysWhileEnabledOnGameTimeAndRestartsWhenEnabledAgain) {
   idle.Play();
   EXPECT_FALSE(idle.IsPlaying()) << "a disabled animation does not play";
   idle.SetEnabled(true);
+  EXPECT_EQ(idle.Elapsed(), 0) << "its time starts with the next frame";
   loop.RunFor(0.1);
   EXPECT_NEAR(idle.Elapsed(), 0.1, 1e-9);
 
