@@ -195,6 +195,16 @@ void InAppPurchaser::ForgetGranted(const std::string& transaction) {
   StoreGrantedSet(ids);
 }
 
+bool InAppPurchaser::Grant(IIAPCallBacks& callbacks, const platform::StorePurchase& purchase) {
+  // The grant's own writes and the mark that it was granted reach the disk together: a kill between
+  // two commits would grant it once more at the next launch, when the store hands it over again.
+  engine::PlayerPrefs::Group together;
+  if (!callbacks.PurchaseSuccessful(purchase.product)) return false;
+  MarkGranted(purchase.transaction);
+  NoteFirstPurchase();
+  return true;
+}
+
 void InAppPurchaser::NoteFirstPurchase() {
   if (engine::PlayerPrefs::GetInt("OneInappPurchased", 0) == 1) return;
   engine::PlayerPrefs::SetInt("OneInappPurchased", 1);
@@ -271,11 +281,9 @@ platform::PurchaseAnswer InAppPurchaser::ProcessPurchase(const platform::StorePu
 
   if (listening) {
     Log("Call back is not null");
-    if (listening->PurchaseSuccessful(purchase.product)) {
+    if (Grant(*listening, purchase)) {
       // The grant is stored; from here on a kill only loses the confirmation, which the store's
       // next hand-over makes up for.
-      MarkGranted(purchase.transaction);
-      NoteFirstPurchase();
       const std::optional<platform::StoreProduct> granted = GetProduct(purchase.product);
       if (granted) Quillora_AppsFlyer::Instance().logInAppPurchaseEvent(*granted);
       callbackObj = nullptr;
@@ -334,9 +342,7 @@ void InAppPurchaser::SyncCompletedPurchases(IIAPCallBacks& callbacks) {
       }
     } else if (IsGranted(p.transaction)) {
       Confirm(p);
-    } else if (callbacks.PurchaseSuccessful(p.product)) {
-      MarkGranted(p.transaction);
-      NoteFirstPurchase();
+    } else if (Grant(callbacks, p)) {
       granted.push_back(p);
     } else {
       kept.push_back(p);

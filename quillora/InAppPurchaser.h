@@ -113,6 +113,9 @@ class InAppPurchaser : public engine::Component {
   // Confirms one transaction; a consumed one leaves the granted set.
   static void Confirm(const platform::StorePurchase& purchase);
   static void NoteFirstPurchase();
+  // Asks `callbacks` to grant a new purchase; if they do, marks it granted in the same group of
+  // writes. True when granted.
+  static bool Grant(IIAPCallBacks& callbacks, const platform::StorePurchase& purchase);
   static void KeepCompleted(const platform::StorePurchase& purchase);
   std::string NameOf(const std::string& productId) const;
 

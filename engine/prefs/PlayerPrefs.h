@@ -29,6 +29,19 @@ class PlayerPrefs {
   static bool HasKey(std::string_view key) { return Store().HasKey(key); }
   static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
   static void Save() { Store().Save(); }
+
+  // The writes made while one lives reach the disk together (see Prefs::BeginGroup): for a change
+  // that is only right whole, such as a purchase's grant and the mark that it was granted.
+  class Group {
+   public:
+    Group() : store_(&Store()) { store_->BeginGroup(); }
+    ~Group() { store_->EndGroup(); }
+    Group(const Group&) = delete;
+    Group& operator=(const Group&) = delete;
+
+   private:
+    Prefs* store_;  // the store it began on, even if another comes into use meanwhile
+  };
 };
 
 }  // namespace engine

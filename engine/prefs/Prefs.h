@@ -8,6 +8,9 @@
 //   key holding a string returns the default), while HasKey stays true.
 // - A write under an existing key replaces both its value and its type.
 // - Keys and strings are arbitrary bytes (the empty key is a key like any other).
+// - Writes between BeginGroup and EndGroup are kept together: a store on disk commits them at the
+//   outermost EndGroup, so a kill in between loses all of them and never only some (a grant and the
+//   mark that it was granted). Reads inside a group see its writes. Groups nest.
 //
 // The public calls are non-virtual and forward to protected virtual ones, so that the default
 // arguments live in exactly one place: default arguments on virtual functions bind to the static
@@ -45,6 +48,14 @@ class Prefs {
   // game calls it at its save points; an implementation that batches writes would flush here.
   void Save() { DoSave(); }
 
+  void BeginGroup() {
+    if (groupDepth_++ == 0) DoBeginGroup();
+  }
+  void EndGroup() {
+    if (groupDepth_ > 0 && --groupDepth_ == 0) DoEndGroup();
+  }
+  bool InGroup() const { return groupDepth_ > 0; }
+
  protected:
   Prefs() = default;
   Prefs(const Prefs&) = default;
@@ -60,6 +71,11 @@ class Prefs {
   virtual void DoDeleteKey(std::string_view key) = 0;
   virtual void DoDeleteAll() = 0;
   virtual void DoSave() {}
+  virtual void DoBeginGroup() {}
+  virtual void DoEndGroup() {}
+
+ private:
+  int groupDepth_ = 0;
 };
 
 }  // namespace engine

@@ -397,7 +397,34 @@ bool SqlitePrefs::MoveAside(std::filesystem::path& movedTo, std::string& reason)
   return false;
 }
 
+void SqlitePrefs::DoBeginGroup() {
+  if (!db_) return;
+  if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    inTransaction_ = true;
+    return;
+  }
+  LogError("Prefs: could not begin a group of writes in " + Quoted(path_) + " (" + sqlite3_errmsg(db_) +
+           "); its writes are saved one by one");
+}
+
+void SqlitePrefs::DoEndGroup() {
+  if (!db_ || !inTransaction_) return;
+  inTransaction_ = false;
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+  const std::string error = sqlite3_errmsg(db_);
+  // A commit that failed may leave the transaction open; none of it is on disk then.
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (!writeFailing_) {
+    LogError("Prefs: could not save a group of writes in " + Quoted(path_) + " (" + error +
+             "); the changes are kept in memory for this run only (further failures are not logged "
+             "until a write succeeds)");
+  }
+  writeFailing_ = true;
+}
+
 void SqlitePrefs::Close() {
+  // A store closed inside a group (not by a crash: that loses the group) keeps what it was told.
+  if (inTransaction_) DoEndGroup();
   for (sqlite3_stmt** statement : {&upsert_, &delete_, &deleteAll_}) {
     sqlite3_finalize(*statement);
     *statement = nullptr;

@@ -32,6 +32,10 @@
 //   memory, so the game still plays; IsPersistent() tells which case happened.
 // A write that fails later (disk full, an I/O error) keeps the value in memory for this
 // run and logs an error; further failures stay quiet until a write succeeds again.
+//
+// A group (Prefs::BeginGroup) is one SQLite transaction: its writes are committed at its end. A
+// group that cannot begin leaves its writes to commit one by one, and one whose commit fails is
+// rolled back on disk and kept in memory, both logged like a failed write.
 
 #include <cstdint>
 #include <filesystem>
@@ -74,6 +78,8 @@ class SqlitePrefs final : public Prefs {
   bool DoHasKey(std::string_view key) const override;
   void DoDeleteKey(std::string_view key) override;
   void DoDeleteAll() override;
+  void DoBeginGroup() override;
+  void DoEndGroup() override;
 
  private:
   // How an attempt to open the database went; decides whether the file is moved aside.
@@ -102,6 +108,7 @@ class SqlitePrefs final : public Prefs {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   bool writeFailing_ = false;
+  bool inTransaction_ = false;  // a group's transaction is open
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/SqlitePrefs.h"
 #include "engine/ui/Text.h"
 #include "platform/StoreProducts.h"
 #include "quillora/InAppPurchaser.h"
@@ -63,6 +64,41 @@ class StoreWatcher : public platform::PlatformObserver {
     if (onStore) onStore(std::string(action), std::string(product), std::string(transaction));
   }
   std::function<void(const std::string&, const std::string&, const std::string&)> onStore;
+};
+
+// The player's store on disk, which copies its files aside just before the purchase bridge marks a
+// transaction granted: the copy is what a kill at that moment would leave.
+class SnapshotBeforeMark final : public engine::Prefs {
+ public:
+  SnapshotBeforeMark(const fs::path& path, fs::path copy) : path_(path), copy_(std::move(copy)), inner_(path) {}
+  engine::SqlitePrefs& Inner() { return inner_; }
+
+ protected:
+  int32_t DoGetInt(std::string_view key, int32_t d) const override { return inner_.GetInt(key, d); }
+  float DoGetFloat(std::string_view key, float d) const override { return inner_.GetFloat(key, d); }
+  std::string DoGetString(std::string_view key, std::string_view d) const override { return inner_.GetString(key, d); }
+  void DoSetInt(std::string_view key, int32_t value) override { inner_.SetInt(key, value); }
+  void DoSetFloat(std::string_view key, float value) override { inner_.SetFloat(key, value); }
+  void DoSetString(std::string_view key, std::string_view value) override {
+    if (key == InAppPurchaser::kGrantedTransactionsKey && value.find(',') == std::string_view::npos &&
+        !value.empty() && !fs::exists(copy_)) {
+      fs::copy_file(path_, copy_);
+      fs::path wal = path_, walCopy = copy_;
+      wal += "-wal";
+      walCopy += "-wal";
+      if (fs::exists(wal)) fs::copy_file(wal, walCopy);
+    }
+    inner_.SetString(key, value);
+  }
+  bool DoHasKey(std::string_view key) const override { return inner_.HasKey(key); }
+  void DoDeleteKey(std::string_view key) override { inner_.DeleteKey(key); }
+  void DoDeleteAll() override { inner_.DeleteAll(); }
+  void DoBeginGroup() override { inner_.BeginGroup(); }
+  void DoEndGroup() override { inner_.EndGroup(); }
+
+ private:
+  fs::path path_, copy_;
+  engine::SqlitePrefs inner_;
 };
 
 class InAppPurchaserTest : public platform::test::PlatformFixture {
@@ -254,6 +290,30 @@ TEST_F(InAppPurchaserTest, AKillBetweenGrantAndConfirmIsMadeUpAtRelaunchWithoutA
     watcher.onStore = nullptr;
     shop.granted.clear();
   }
+}
+
+// A kill between a grant and the mark that it was granted would grant it once more when the store
+// hands the purchase over again: the two reach the disk together, so a kill just before the mark
+// leaves neither.
+TEST_F(InAppPurchaserTest, AGrantAndItsMarkReachTheDiskTogether) {
+  SnapshotBeforeMark prefs(data / "prefs.db", data / "at-mark.db");
+  engine::PlayerPrefs::Use(&prefs);
+  Launch();
+  shop.onGrant = [](const std::string&) {
+    engine::PlayerPrefs::SetInt("coins", engine::PlayerPrefs::GetInt("coins") + 1000);
+  };
+  Buy(kCoins, &shop);
+  shop.onGrant = nullptr;
+  ASSERT_EQ(shop.granted.size(), 1u);
+  EXPECT_EQ(prefs.GetInt("coins"), 1000);
+  ASSERT_TRUE(fs::exists(data / "at-mark.db")) << "the mark was written";
+  {
+    const engine::SqlitePrefs atMark(data / "at-mark.db");
+    EXPECT_EQ(atMark.GetInt("coins", -1), -1) << "the grant is on disk without its mark";
+    EXPECT_EQ(atMark.GetString(InAppPurchaser::kGrantedTransactionsKey), "");
+  }
+  Shutdown();
+  engine::PlayerPrefs::Use(&sdk.prefs);
 }
 
 TEST_F(InAppPurchaserTest, ADeferredPurchaseBlocksASecondSheetAndIsGrantedOnceWhenPaid) {

@@ -154,6 +154,37 @@ TEST(SqlitePrefsTest, WritesReachTheFileWithoutSaveOrClose) {
   EXPECT_TRUE(RawDatabase(path).Rows("SELECT key FROM prefs").empty());
 }
 
+// A process that dies inside a group of writes leaves none of the group on disk (and all that was
+// written before it); one that ends the group leaves all of it. Groups nest: the outermost end
+// commits, and reads inside a group see its writes.
+TEST(SqlitePrefsTest, AGroupOfWritesReachesTheFileWholeOrNotAtAll) {
+  test::TempDir dir;
+  const fs::path path = dir / "prefs.db";
+  const std::string query = "SELECT key, value FROM prefs ORDER BY key";
+  for (bool ended : {false, true}) {
+    SCOPED_TRACE(ended ? "group ended" : "died inside the group");
+    fs::remove(path);
+    fs::remove(WithSuffix(path, "-wal"));
+    RunInChild([&] {
+      SqlitePrefs prefs(path);
+      if (!prefs.IsPersistent()) _exit(3);
+      prefs.SetInt("level", 4);
+      prefs.BeginGroup();
+      prefs.SetInt("coins", 1000);
+      prefs.BeginGroup();
+      prefs.SetString("granted", "t-1");
+      prefs.EndGroup();
+      if (prefs.GetInt("coins") != 1000 || prefs.GetString("granted") != "t-1") _exit(4);
+      prefs.SetInt("level", 5);
+      if (!ended) _exit(0);  // as a kill: no destructor (closing the store ends its group)
+      prefs.EndGroup();
+    });
+    EXPECT_EQ(RawDatabase(path).Rows(query),
+              ended ? (std::vector<std::string>{"coins|1000", "granted|t-1", "level|5"})
+                    : (std::vector<std::string>{"level|4"}));
+  }
+}
+
 // The child writes 1, 2, 3, ... to one key and reports each value through a pipe once SetInt has
 // returned. The parent kills it mid-stream; the file must then open cleanly and hold at least the
 // last reported value (or the next one, if the kill fell between a commit and its report). Three
