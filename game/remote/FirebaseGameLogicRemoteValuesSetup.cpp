@@ -16,12 +16,20 @@ namespace {
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
-int32_t Narrow(int64_t v) { return static_cast<int32_t>(v); }
+// The rules are 32-bit whole numbers: a remote value beyond them would wrap into another one
+// (4294967356 into 60), so it keeps the current one.
+int32_t InRangeOr(const char* key, int64_t remote, int32_t current) {
+  if (remote >= INT32_MIN && remote <= INT32_MAX) return static_cast<int32_t>(remote);
+  engine::LogWarning(std::string("Remote ") + key + " of " + std::to_string(remote) + " is out of range; keeping " +
+                     std::to_string(current));
+  return current;
+}
 
 // A race of no levels would be won at once, one of no minutes ends at once, and an unlock level
 // below 1 offers the race before the first level: a value of 0 or less keeps the current one.
 int32_t PositiveOr(const char* key, int64_t remote, int32_t current) {
-  const int32_t value = Narrow(remote);
+  if (remote < INT32_MIN || remote > INT32_MAX) return InRangeOr(key, remote, current);
+  const int32_t value = static_cast<int32_t>(remote);
   if (value > 0) return value;
   engine::LogWarning(std::string("Remote ") + key + " of " + std::to_string(value) + " ignored; keeping " +
                      std::to_string(current));
@@ -66,20 +74,21 @@ void FirebaseGameLogicRemoteValuesSetup::fetchRemoteValues() {
   platform::Platform* p = platform::Platform::Current();
   if (!p) return;
   platform::RemoteConfigClient& rc = p->remoteConfig();
+  auto whole = [&rc](const char* key, int32_t current) { return InRangeOr(key, rc.GetValue(key).LongValue(), current); };
   GameConstant::localNames = rc.GetValue("localNames").StringValue();
   GameConstant::country = rc.GetValue("country").StringValue();
-  EnableAdsFromLevelNo = Narrow(rc.GetValue("EnableAdsFromLevelNo").LongValue());
-  GameConstant::GoBackAfterLevel = Narrow(rc.GetValue("GoBackAfterLevel").LongValue());
-  GameConstant::popUplevelGap = Narrow(rc.GetValue("popUpGapLevel").LongValue());
-  GameConstant::popUpStartLevel = Narrow(rc.GetValue("popUpStartLevel").LongValue());
+  EnableAdsFromLevelNo = whole("EnableAdsFromLevelNo", EnableAdsFromLevelNo);
+  GameConstant::GoBackAfterLevel = whole("GoBackAfterLevel", GameConstant::GoBackAfterLevel);
+  GameConstant::popUplevelGap = whole("popUpGapLevel", GameConstant::popUplevelGap);
+  GameConstant::popUpStartLevel = whole("popUpStartLevel", GameConstant::popUpStartLevel);
   GameConstant::ShouldGoToMainMenu = rc.GetValue("ShouldGoToMainMenu").BooleanValue();
   GameConstant::ShowAdOnNothanks = rc.GetValue("ShowAdOnNothanks").BooleanValue();
   GameConstant::raceLevels = PositiveOr("RaceLevels", rc.GetValue("RaceLevels").LongValue(), GameConstant::raceLevels);
   GameConstant::raceModeUnlockLevel = PositiveOr("RaceModeUnlockLevel", rc.GetValue("RaceModeUnlockLevel").LongValue(),
                                                  GameConstant::raceModeUnlockLevel);
-  GameConstant::HollowcarUnlockat = Narrow(rc.GetValue("HollowcarUnlockat").LongValue());
-  GameConstant::UnlockDoubleRoadat = Narrow(rc.GetValue("UnlockDoubleRoadat").LongValue());
-  GameConstant::Walkingcharactertut = Narrow(rc.GetValue("Walkingcharactertut").LongValue());
+  GameConstant::HollowcarUnlockat = whole("HollowcarUnlockat", GameConstant::HollowcarUnlockat);
+  GameConstant::UnlockDoubleRoadat = whole("UnlockDoubleRoadat", GameConstant::UnlockDoubleRoadat);
+  GameConstant::Walkingcharactertut = whole("Walkingcharactertut", GameConstant::Walkingcharactertut);
   GameConstant::raceTimeMinutes =
       PositiveOr("RaceTimeMinutes", rc.GetValue("RaceTimeMinutes").LongValue(), GameConstant::raceTimeMinutes);
   engine::LogInfo("GoBackAfterLevel: " + std::to_string(GameConstant::GoBackAfterLevel) +

@@ -307,15 +307,31 @@ TEST_F(RaceRun, ARaceThatEndedWhileTheAppWasClosedEndsAtTheFirstTickAndPaysItsPl
   }
 }
 
-TEST_F(RaceRun, RemoteRaceValuesOfZeroOrLessAreIgnored) {
-  const Events e = Run(Script{}.Click(3, kRaceButton).Click(4, kJoin), 5,
-                       R"({"remoteConfig": {"values": {"RaceLevels": 0, "RaceTimeMinutes": -5, "RaceModeUnlockLevel": 0}}})");
-  EXPECT_GT(e.Logged("Remote RaceLevels of 0 ignored; keeping 30"), 0);
-  EXPECT_GT(e.Logged("Remote RaceTimeMinutes of -5 ignored; keeping 60"), 0);
-  EXPECT_GT(e.Logged("Remote RaceModeUnlockLevel of 0 ignored; keeping 3"), 0);
-  EXPECT_EQ(StoredString("RaceStartTime"), "2026-12-25T09:00:04.0000000Z");
-  EXPECT_EQ(StoredString("RaceEndTime"), "2026-12-25T10:00:04.0000000Z");
-  EXPECT_EQ(StoredFloat("Player_0_maxLevels"), 30.0f);
+TEST_F(RaceRun, RemoteRaceValuesOfZeroOrLessOrBeyond32BitsAreIgnored) {
+  struct Case {
+    const char* values;
+    std::vector<std::string> logged;
+  };
+  const Case cases[] = {
+      {R"({"RaceLevels": 0, "RaceTimeMinutes": -5, "RaceModeUnlockLevel": 0})",
+       {"Remote RaceLevels of 0 ignored; keeping 30", "Remote RaceTimeMinutes of -5 ignored; keeping 60",
+        "Remote RaceModeUnlockLevel of 0 ignored; keeping 3"}},
+      // These would wrap into 60, 1 and 15.
+      {R"({"RaceLevels": 4294967356, "GoBackAfterLevel": 4294967297, "HollowcarUnlockat": -4294967281})",
+       {"Remote RaceLevels of 4294967356 is out of range; keeping 30",
+        "Remote GoBackAfterLevel of 4294967297 is out of range; keeping 5",
+        "Remote HollowcarUnlockat of -4294967281 is out of range; keeping 15"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.values);
+    NewFolder();
+    const Events e = Run(Script{}.Click(3, kRaceButton).Click(4, kJoin), 5,
+                         std::string(R"({"remoteConfig": {"values": )") + c.values + "}}");
+    for (const std::string& line : c.logged) EXPECT_GT(e.Logged(line), 0) << line;
+    EXPECT_EQ(StoredString("RaceStartTime"), "2026-12-25T09:00:04.0000000Z");
+    EXPECT_EQ(StoredString("RaceEndTime"), "2026-12-25T10:00:04.0000000Z");
+    EXPECT_EQ(StoredFloat("Player_0_maxLevels"), 30.0f);
+  }
 }
 
 // --- in the level --------------------------------------------------------------------------
