@@ -9,10 +9,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/effects/Animation.h"
+#include "engine/effects/Animator.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Picking.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/flow/ColourBlindMode.h"
 #include "game/gameplay/BoardBuilder.h"
 #include "game/gameplay/Vehicle.h"
@@ -71,10 +75,10 @@ bool LevelView::Init(std::string* error) {
 // just under its arrow at the arrow's own size, which shows round the arrow's strokes: the tilted
 // camera may see a bonnet only behind the cabin and the arrow. Placed by the vehicle's own shape
 // only, never by the view, so badges do not jump about while a vehicle turns.
-void LevelView::CollectRoofPatterns(World& world) {
+void LevelView::CollectRoofPatterns(const std::vector<game::Vehicle*>& vehicles) {
   constexpr size_t kBody = static_cast<size_t>(game::VehiclePart::Body);
   constexpr size_t kArrows = static_cast<size_t>(game::VehiclePart::Arrows);
-  for (game::Vehicle* v : world.FindObjectsOfType<game::Vehicle>()) {
+  for (game::Vehicle* v : vehicles) {
     GameObject& object = v->gameObject();
     const auto* look = object.GetComponent<game::VehicleLook>();
     if (!look || object.ChildCount() <= kArrows) continue;
@@ -150,11 +154,12 @@ void LevelView::CollectRoofPatterns(World& world) {
 }
 
 void LevelView::Observe(World& world) {
-  effects_.Observe(world);
+  sweep_.Run(world);
   const double now = world.clock().Time();
+  effects_.Observe(sweep_.All<ParticleSystem>(), now);
   constexpr size_t kDust = static_cast<size_t>(game::VehiclePart::Dust);
   constexpr size_t kBody = static_cast<size_t>(game::VehiclePart::Body);
-  for (game::Vehicle* v : world.FindObjectsOfType<game::Vehicle>()) {
+  for (game::Vehicle* v : sweep_.All<game::Vehicle>()) {
     GameObject& object = v->gameObject();
     if (object.ChildCount() <= kDust || !object.Child(kDust).ActiveInHierarchy()) continue;
     // From under the back of the body, drifting backwards.
@@ -174,10 +179,19 @@ void LevelView::Draw(World& world, int width, int height) {
     camera->pixelHeight = height;
     puffs_.clear();
     effects_.Collect(world.clock().Time(), puffs_);
+    // Walked again, not kept from Observe: the world may have changed since.
+    sweep_.Run(world);
+    items_.Clear();
+    const std::vector<MeshRenderer*>& meshes = sweep_.All<MeshRenderer>();
+    for (size_t i = 0; i < meshes.size(); ++i) {
+      items_.meshes.push_back(
+          {meshes[i], sweep_.Beside<MeshRenderer, Animation>(i), sweep_.Beside<MeshRenderer, Animator>(i)});
+    }
+    for (const SpriteRenderer* s : sweep_.All<SpriteRenderer>()) items_.sprites.push_back(s);
     // Read every frame: the switch takes effect on the board at once.
     decals_.clear();
-    if (game::ColourBlindMode::IsOn()) CollectRoofPatterns(world);
-    scene_.Draw(world, *camera, width, height, puffs_, decals_);
+    if (game::ColourBlindMode::IsOn()) CollectRoofPatterns(sweep_.All<game::Vehicle>());
+    scene_.Draw(items_, world.clock().Time(), *camera, width, height, puffs_, decals_);
   } else {
     decals_.clear();
     scene_.Clear(width, height);

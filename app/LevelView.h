@@ -14,16 +14,23 @@
 #include <glm/vec2.hpp>
 
 #include "engine/frontend/render/Billboard.h"
+#include "engine/frontend/render/ComponentSweep.h"
 #include "engine/frontend/render/Decal.h"
 #include "engine/frontend/render/MeshBuilder.h"
 #include "engine/frontend/render/ParticleEffects.h"
 #include "engine/frontend/render/SceneRenderer.h"
+#include "engine/frontend/render/SceneItems.h"
 #include "engine/frontend/ui/UiRenderer.h"
 #include "game/gameplay/RoofPattern.h"
 
 namespace engine {
+class Animation;
+class Animator;
+class MeshRenderer;
+class ParticleSystem;
+class SpriteRenderer;
 class World;
-}
+}  // namespace engine
 namespace game {
 class Vehicle;
 }
@@ -55,7 +62,12 @@ class LevelView {
   static constexpr float kMinBadge = 0.2f;
 
  private:
-  void CollectRoofPatterns(engine::World& world);
+  // What Observe and Draw need of the world (what the scene draws, what the effects follow, the
+  // vehicles), each finding all of it in one walk.
+  using Sweep = engine::frontend::ComponentSweep<engine::MeshRenderer, engine::SpriteRenderer, engine::Animation,
+                                                 engine::Animator, engine::ParticleSystem, game::Vehicle>;
+
+  void CollectRoofPatterns(const std::vector<game::Vehicle*>& vehicles);
 
   std::array<int, game::RoofPattern::kCount> patternMeshes_{};
   // Per arrow variant, how far its strokes reach along it (rim included), as fractions of its
@@ -68,6 +80,8 @@ class LevelView {
   engine::frontend::ParticleEffects effects_;
   engine::frontend::UiRenderer ui_;
   std::vector<engine::frontend::Billboard> puffs_;
+  Sweep sweep_;
+  engine::frontend::SceneItems items_;
 };
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,14 @@ std::string BoardWithMostVehicles(HeadlessGame& game, size_t* vehicles) {
   return best;
 }
 
+// CPU seconds of the whole process, every thread: llvmpipe's raster threads do most of a frame's
+// work, and on a shared machine their total is steadier than the wall time.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 bool OpenAndSendEveryVehicle(HeadlessGame& game, const std::string& address) {
   game.OpenLevel(3, address);
   const bool ok = game.loop().RunUntil(
@@ -94,6 +103,8 @@ void BM_FrameOfTheLargestBoardDriving(benchmark::State& state) {
   const bool simulate = state.range(1) != 0;
   target.Bind();
   int frames = 0;
+  double pausedCpu = 0;
+  const double cpuStart = ProcessCpuSeconds();
   for (auto _ : state) {
     if (simulate) game.loop().RunFrames(kGameFramesPerDrawnFrame);
     view.Observe(game.world());
@@ -102,11 +113,16 @@ void BM_FrameOfTheLargestBoardDriving(benchmark::State& state) {
     // Every 0.3 s of play, put the board back so vehicles are always on their way.
     if (simulate && ++frames == 20) {
       state.PauseTiming();
+      const double pauseStart = ProcessCpuSeconds();
       OpenAndSendEveryVehicle(game, address);
       frames = 0;
+      pausedCpu += ProcessCpuSeconds() - pauseStart;
       state.ResumeTiming();
     }
   }
+  // Milliseconds of CPU per frame over all threads (the calling one and the rasteriser's).
+  state.counters["all_threads_cpu_ms"] = benchmark::Counter(
+      (ProcessCpuSeconds() - cpuStart - pausedCpu) * 1e3 / static_cast<double>(state.iterations()));
   state.counters["vehicles"] = static_cast<double>(vehicles);
   state.counters["instances"] = view.Stats().meshInstances;
   state.counters["draw_calls"] = view.Stats().drawCalls;

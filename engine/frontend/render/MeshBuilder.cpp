@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <map>
 #include <utility>
 
 #include <glm/geometric.hpp>
@@ -50,15 +51,17 @@ class MeshWriter {
     Triangle(a, c, d, normal, paint);
   }
 
-  // An axis-aligned box; the bottom is left out (nothing ever sees it).
-  void Box(const glm::vec3& lo, const glm::vec3& hi, const FacePaints& paint) {
+  // An axis-aligned box; the bottom is left out (nothing ever sees it), and so are the faces in
+  // `hidden` (bits of 1 << Face), which lie inside another closed part.
+  void Box(const glm::vec3& lo, const glm::vec3& hi, const FacePaints& paint, unsigned hidden = 0) {
     const glm::vec3 p[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
                             {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
-    Quad(p[1], p[2], p[6], p[5], {1, 0, 0}, paint[kPosX]);
-    Quad(p[0], p[4], p[7], p[3], {-1, 0, 0}, paint[kNegX]);
-    Quad(p[3], p[7], p[6], p[2], {0, 1, 0}, paint[kPosY]);
-    Quad(p[4], p[5], p[6], p[7], {0, 0, 1}, paint[kPosZ]);
-    Quad(p[0], p[3], p[2], p[1], {0, 0, -1}, paint[kNegZ]);
+    auto shown = [hidden](Face f) { return (hidden & (1U << f)) == 0; };
+    if (shown(kPosX)) Quad(p[1], p[2], p[6], p[5], {1, 0, 0}, paint[kPosX]);
+    if (shown(kNegX)) Quad(p[0], p[4], p[7], p[3], {-1, 0, 0}, paint[kNegX]);
+    if (shown(kPosY)) Quad(p[3], p[7], p[6], p[2], {0, 1, 0}, paint[kPosY]);
+    if (shown(kPosZ)) Quad(p[4], p[5], p[6], p[7], {0, 0, 1}, paint[kPosZ]);
+    if (shown(kNegZ)) Quad(p[0], p[3], p[2], p[1], {0, 0, -1}, paint[kNegZ]);
   }
 
   // A box whose top is smaller than its base (a cabin with sloping glass): the base spans lo..hi
@@ -97,11 +100,15 @@ class MeshWriter {
   MeshData* mesh_;
 };
 
+// Tyres half under the body: each one's inner side lies inside the chassis and the body, so it
+// is left out (the vertices and triangles of many vehicles are what a software rasteriser's
+// calling thread spends its time on).
 void Wheels(MeshWriter& w, std::initializer_list<float> axles, float radius, float halfWidth) {
   for (float z : axles) {
     for (float side : {-1.0f, 1.0f}) {
       const float x0 = side * (halfWidth - 0.07f), x1 = side * (halfWidth + 0.03f);
-      w.Box({std::min(x0, x1), -0.5f, z - radius}, {std::max(x0, x1), -0.5f + radius * 1.6f, z + radius}, All(kTyre));
+      w.Box({std::min(x0, x1), -0.5f, z - radius}, {std::max(x0, x1), -0.5f + radius * 1.6f, z + radius}, All(kTyre),
+            1U << (side > 0.0f ? kNegX : kPosX));
     }
   }
 }
@@ -141,7 +148,8 @@ void Car(MeshWriter& w, int variant) {
   const Cabin c = CabinOf(variant);
   w.Tapered({-kCabinHalfWidth, kCarWaist, c.back}, {kCabinHalfWidth, 0.5f, c.front},
             {kCabinInsetX, c.insetFront, c.insetBack}, kGlass, kRoof);
-  w.Box({-0.47f, -0.5f, -0.45f}, {0.47f, -0.38f, 0.45f}, All(kChassis));
+  // The chassis's top lies against the body's open bottom: inside the body.
+  w.Box({-0.47f, -0.5f, -0.45f}, {0.47f, -0.38f, 0.45f}, All(kChassis), 1U << kPosY);
   Wheels(w, {-0.3f, 0.3f}, 0.13f, 0.5f);
   Lights(w, -0.2f, -0.06f, 0.26f, 0.44f);
 }
@@ -153,7 +161,7 @@ void Bus(MeshWriter& w) {
   for (float side : {-1.0f, 1.0f}) w.FlatX(-0.44f, 0.0f, 0.46f, 0.32f, side * 0.503f, side, kGlass);
   w.FlatZ(-0.44f, -0.02f, 0.44f, 0.34f, 0.503f, 1.0f, kGlass);
   w.FlatZ(-0.4f, 0.06f, 0.4f, 0.32f, -0.503f, -1.0f, kGlass);
-  w.Box({-0.46f, -0.5f, -0.48f}, {0.46f, -0.42f, 0.48f}, All(kChassis));
+  w.Box({-0.46f, -0.5f, -0.48f}, {0.46f, -0.42f, 0.48f}, All(kChassis), 1U << kPosY);  // as a car's
   Wheels(w, {-0.33f, 0.33f}, 0.09f, 0.5f);
   Lights(w, -0.32f, -0.2f, 0.3f, 0.45f);
 }
@@ -246,8 +254,9 @@ void Arrow(MeshWriter& w, int variant) {
       break;
   }
   for (glm::vec2& p : path) p.x *= mirror;
-  ArrowPath(w, path, 0.17f, 0.28f, 0.5f, 0.045f, -0.5f, kOutline);
+  // The arrow before its rim: the depth test then spares the rim's pixels under it.
   ArrowPath(w, path, 0.17f, 0.28f, 0.5f, 0.0f, 0.5f, kBody);
+  ArrowPath(w, path, 0.17f, 0.28f, 0.5f, 0.045f, -0.5f, kOutline);
 }
 
 }  // namespace
@@ -283,6 +292,88 @@ std::vector<TopPanel> TopPanels(MeshShape shape, int variant) {
               {{-0.5f, kLoadStripeEnd}, {0.5f, kLoadFront}, kLoadTop, kCargo}};
     default: return {};
   }
+}
+
+IndexedMesh IndexForFlatShading(const MeshData& mesh) {
+  using Position = std::array<float, 3>;
+  using Look = std::array<float, 7>;  // normal, paint
+  auto positionOf = [](const MeshVertex& v) { return Position{v.position.x, v.position.y, v.position.z}; };
+  auto lookOf = [](const MeshVertex& v) {
+    return Look{v.normal.x, v.normal.y, v.normal.z, v.paint.x, v.paint.y, v.paint.z, v.paint.w};
+  };
+  IndexedMesh out;
+  // Per position, its vertices; the first is the one a corner that needs no look uses, and a
+  // vertex whose look no triangle claimed yet (`unclaimed`) can still take one.
+  std::map<Position, std::vector<uint32_t>> at;
+  std::vector<bool> unclaimed;
+  auto vertexAt = [&](const MeshVertex& v) -> std::vector<uint32_t>& {
+    std::vector<uint32_t>& list = at[positionOf(v)];
+    if (list.empty()) {
+      list.push_back(static_cast<uint32_t>(out.vertices.size()));
+      out.vertices.push_back(v);
+      unclaimed.push_back(true);
+    }
+    return list;
+  };
+  const size_t triangles = mesh.vertices.size() / 3;
+  for (size_t t = 0; t < triangles; ++t) {
+    const MeshVertex* corner = &mesh.vertices[t * 3];
+    const Look look = lookOf(corner[2]);  // a flat triangle's look is its last corner's
+    std::array<std::vector<uint32_t>*, 3> lists{};
+    for (size_t j = 0; j < 3; ++j) lists[j] = &vertexAt(corner[j]);
+    // The corner that carries the look: one whose vertex already has it, else one with an
+    // unclaimed vertex (first one the next triangle of the same look shares: a quad's two
+    // triangles then meet on one), else a new vertex at the last corner.
+    size_t carrier = 3;
+    uint32_t vertex = 0;
+    for (size_t j = 0; j < 3 && carrier == 3; ++j) {
+      for (uint32_t v : *lists[j]) {
+        if (!unclaimed[v] && lookOf(out.vertices[v]) == look) {
+          carrier = j;
+          vertex = v;
+          break;
+        }
+      }
+    }
+    if (carrier == 3) {
+      const MeshVertex* next = t + 1 < triangles ? &mesh.vertices[(t + 1) * 3] : nullptr;
+      auto sharedWithNext = [&](size_t j) {
+        if (!next || lookOf(next[2]) != look) return false;
+        for (size_t k = 0; k < 3; ++k) {
+          if (positionOf(next[k]) == positionOf(corner[j])) return true;
+        }
+        return false;
+      };
+      for (int pass = 0; pass < 2 && carrier == 3; ++pass) {
+        for (size_t j = 0; j < 3 && carrier == 3; ++j) {
+          if (pass == 0 && !sharedWithNext(j)) continue;
+          for (uint32_t v : *lists[j]) {
+            if (unclaimed[v]) {
+              carrier = j;
+              vertex = v;
+              break;
+            }
+          }
+        }
+      }
+    }
+    if (carrier == 3) {
+      carrier = 2;
+      vertex = static_cast<uint32_t>(out.vertices.size());
+      out.vertices.push_back(corner[2]);
+      unclaimed.push_back(false);
+      lists[2]->push_back(vertex);
+    }
+    out.vertices[vertex].normal = corner[2].normal;
+    out.vertices[vertex].paint = corner[2].paint;
+    unclaimed[vertex] = false;
+    // Rotated so that the carrier comes last: the same triangle, wound the same way.
+    for (size_t j = 1; j <= 3; ++j) {
+      const size_t k = (carrier + j) % 3;
+      out.indices.push_back(k == carrier ? vertex : lists[k]->front());
+    }
+  }
+  return out;
 }
 
 MeshData BuildFlatMesh(const std::vector<std::vector<glm::vec2>>& convexPolygons) {

@@ -8,6 +8,7 @@
 // so a = 1 parts take the object's colour (rgb brightens or darkens it) and a = 0 parts keep their
 // own (glass, tyres, skin), and one mesh serves every colour of vehicle.
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -25,7 +26,9 @@ struct MeshVertex {
 };
 
 struct MeshData {
-  std::vector<MeshVertex> vertices;  // triangles, three vertices each
+  // Triangles, three vertices each. Faces are flat: a triangle's corners share one normal and
+  // one paint (the renderer takes them from its last corner).
+  std::vector<MeshVertex> vertices;
 };
 
 // How many distinct meshes a shape has (its variants 0..n-1); other variants use mesh 0.
@@ -51,6 +54,17 @@ struct TopPanel {
   }
 };
 std::vector<TopPanel> TopPanels(MeshShape shape, int variant);
+
+// A triangle list as indexed triangles drawn flat from each triangle's last corner (OpenGL's
+// default provoking vertex): only that corner has to carry the triangle's normal and paint, so
+// corners at one position share a vertex wherever their faces allow it. A box's five faces find
+// five of its eight corners to sit on, so it needs 8 vertices where one per face corner takes 20.
+// Every triangle keeps its corners' positions and its winding (its corners are only rotated).
+struct IndexedMesh {
+  std::vector<MeshVertex> vertices;
+  std::vector<uint32_t> indices;  // three per triangle
+};
+IndexedMesh IndexForFlatShading(const MeshData& mesh);
 
 // Convex polygons in the (x, z) plane, as (x, z) pairs, made into one flat mesh at y = 0 facing
 // up, tinted by the instance colour throughout.

@@ -30,9 +30,12 @@ constexpr glm::vec4 kDust{0.82f, 0.78f, 0.7f, 0.4f};
 }  // namespace
 
 void ParticleEffects::Observe(World& world) {
-  const std::vector<ParticleSystem*> systems = world.FindObjectsOfType<ParticleSystem>();
-  std::vector<Burst> kept;
-  kept.reserve(bursts_.size());
+  Observe(world.FindObjectsOfType<ParticleSystem>(), world.clock().Time());
+}
+
+void ParticleEffects::Observe(const std::vector<ParticleSystem*>& systems, double now) {
+  std::vector<Burst>& kept = keptBursts_;
+  kept.clear();
   for (const ParticleSystem* s : systems) {
     if (!s->IsAlive()) continue;
     auto old = std::find_if(bursts_.begin(), bursts_.end(), [s](const Burst& b) { return b.system == s; });
@@ -51,9 +54,8 @@ void ParticleEffects::Observe(World& world) {
     b.lifetime = std::max(s->startLifetime, 0.05);
     kept.push_back(b);
   }
-  bursts_ = std::move(kept);
+  bursts_.swap(kept);
   // Trails not fed for a while belong to vehicles that are gone.
-  const double now = world.clock().Time();
   std::erase_if(trails_, [now](const auto& entry) { return now - entry.second.lastEmit > 1.0; });
 }
 

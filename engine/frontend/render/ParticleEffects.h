@@ -31,6 +31,9 @@ class ParticleEffects {
 
   // Follows the world's particle systems (which play, since when, from where).
   void Observe(World& world);
+  // The same for the world's particle systems as the caller found them (all of them, in the
+  // world's order), at game time `now`.
+  void Observe(const std::vector<ParticleSystem*>& systems, double now);
   // Keeps a trail going at `position` (drifting towards `backwards`) at game time `time`; a trail
   // that is not called for stops emitting, its puffs fade out by themselves.
   void Trail(const void* key, const glm::vec3& position, const glm::vec3& backwards, double time);
@@ -63,6 +66,7 @@ class ParticleEffects {
   };
 
   std::vector<Burst> bursts_;
+  std::vector<Burst> keptBursts_;  // Observe's scratch, kept for its memory
   std::vector<Puff> trailPuffs_;
   std::unordered_map<const void*, TrailState> trails_;
   uint32_t nextSeed_ = 1;

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <map>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -29,7 +28,17 @@ constexpr MeshShape kShapes[] = {MeshShape::Box,    MeshShape::Car,    MeshShape
                                  MeshShape::Crossing};
 constexpr int kMaxVariants = 8;
 
-constexpr const char* kMeshVertex = R"(#version 330 core
+// The mesh shaders, one program per surface pattern (the source below with PATTERN defined):
+// 0 plain, 1 road (edge lines, a dashed centre line when it has two lanes), 2 ground (large faint
+// tiles, so movement over it reads), 3 zebra crossing (white bars 0.5 long every 1 along it, its
+// own colour between them: the road's, so no fragment is discarded). A program of its own per
+// pattern, because a software rasteriser runs every branch of a shader for every fragment.
+//
+// Every face is flat: its corners share one normal and one paint, so its lit colour is one value,
+// worked out per corner here and passed on flat, and the pixels of the plain meshes (vehicles,
+// shadows, arrows) only copy it. A pattern mixes its markings into the face's colour before the
+// light; mixing the lit colours instead (`vMarking` is the markings' white, lit) is the same.
+constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aPaint;
@@ -43,55 +52,76 @@ layout(location = 9) in vec3 iNormal0;
 layout(location = 10) in vec3 iNormal1;
 layout(location = 11) in vec3 iNormal2;
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vLocal;
-flat out vec4 vParams;
+uniform vec3 uLight;
+flat out vec4 vColor;
+#if PATTERN == 1 || PATTERN == 3
+flat out vec3 vMarking;
+#endif
+#if PATTERN == 1
+out vec2 vLocal;      // across and along the road
+flat out vec2 vRoad;  // its half width and its lanes
+#elif PATTERN == 2
+out vec2 vLocal;
+#elif PATTERN == 3
+out float vAlong;
+#endif
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-  vColor = vec4(mix(aPaint.rgb, iColor.rgb * aPaint.rgb, aPaint.a), iColor.a);
-  vLocal = aPosition * iParams.xyz;
-  vParams = iParams;
+  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+  float light = 0.52 + 0.52 * max(dot(n, uLight), 0.0);
+  vColor = vec4(mix(aPaint.rgb, iColor.rgb * aPaint.rgb, aPaint.a) * light, iColor.a);
+#if PATTERN == 1 || PATTERN == 3
+  vMarking = vec3(0.94, 0.94, 0.9) * light;
+#endif
+#if PATTERN == 1
+  vLocal = aPosition.xz * iParams.xz;
+  vRoad = vec2(iParams.x * 0.5, iParams.w);
+#elif PATTERN == 2
+  vLocal = aPosition.xz * iParams.xz;
+#elif PATTERN == 3
+  vAlong = aPosition.z * iParams.z;
+#endif
   gl_Position = uViewProj * model * vec4(aPosition, 1.0);
 }
 )";
 
-// Patterns: 1 road (edge lines, a dashed centre line when it has two lanes), 2 ground (large
-// faint tiles, so movement over it reads), 3 zebra crossing (white bars 0.5 long every 1 along it,
-// its own colour between them: the road's, so no fragment is discarded).
-constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vLocal;
-flat in vec4 vParams;
-uniform int uPattern;
-uniform vec3 uLight;
+constexpr const char* kMeshFragment = R"(
+flat in vec4 vColor;
+#if PATTERN == 1 || PATTERN == 3
+flat in vec3 vMarking;
+#endif
+#if PATTERN == 1
+in vec2 vLocal;
+flat in vec2 vRoad;
+#elif PATTERN == 2
+in vec2 vLocal;
+#elif PATTERN == 3
+in float vAlong;
+#endif
 out vec4 fragColor;
-float Band(float v, float lo, float hi) {
-  float w = fwidth(v) * 0.75;
+// 1 inside lo..hi, smoothed over `w` at each edge.
+float Band(float v, float w, float lo, float hi) {
   return smoothstep(lo - w, lo + w, v) * (1.0 - smoothstep(hi - w, hi + w, v));
 }
 void main() {
-  vec3 c = vColor.rgb;
-  if (uPattern == 1) {
-    float halfWidth = vParams.x * 0.5;
-    float across = abs(vLocal.x);
-    float line = Band(across, halfWidth - 0.34, halfWidth - 0.2);
-    if (vParams.w >= 2.0) {
-      float dash = step(fract(vLocal.z / 2.4), 0.5);
-      line = max(line, Band(across, -1.0, 0.08) * dash);
-    }
-    c = mix(c, vec3(0.94, 0.94, 0.9), line);
-  } else if (uPattern == 2) {
-    vec2 tile = floor(vLocal.xz / 4.0);
-    c *= 1.0 - 0.035 * mod(tile.x + tile.y, 2.0);
-  } else if (uPattern == 3) {
-    c = mix(c, vec3(0.94, 0.94, 0.9), Band(fract(vLocal.z + 0.25), 0.0, 0.5));
+#if PATTERN == 1
+  float across = abs(vLocal.x);
+  float w = fwidth(across) * 0.75;
+  float line = Band(across, w, vRoad.x - 0.34, vRoad.x - 0.2);
+  if (vRoad.y >= 2.0) {
+    float dash = step(fract(vLocal.y / 2.4), 0.5);
+    line = max(line, Band(across, w, -1.0, 0.08) * dash);
   }
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, uLight), 0.0);
-  fragColor = vec4(c * (0.52 + 0.52 * diffuse), vColor.a);
+  fragColor = vec4(mix(vColor.rgb, vMarking, line), vColor.a);
+#elif PATTERN == 2
+  vec2 tile = floor(vLocal / 4.0);
+  fragColor = vec4(vColor.rgb * (1.0 - 0.035 * mod(tile.x + tile.y, 2.0)), vColor.a);
+#elif PATTERN == 3
+  float bars = fract(vAlong + 0.25);
+  fragColor = vec4(mix(vColor.rgb, vMarking, Band(bars, fwidth(bars) * 0.75, 0.0, 0.5)), vColor.a);
+#else
+  fragColor = vColor;
+#endif
 }
 )";
 
@@ -161,21 +191,13 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Upload(const MeshData& data, GpuMesh& m) {
-  // Corners shared by a face's two triangles become one vertex: a third fewer vertices to
-  // shade, which is where a software rasteriser spends its time on many instances.
-  std::vector<MeshVertex> unique;
-  std::vector<GLushort> indices;
-  std::map<std::array<float, 10>, GLushort> seen;
-  for (const MeshVertex& v : data.vertices) {
-    const std::array<float, 10> key = {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y,
-                                       v.normal.z,   v.paint.x,    v.paint.y,    v.paint.z,  v.paint.w};
-    auto [it, fresh] = seen.try_emplace(key, static_cast<GLushort>(unique.size()));
-    if (fresh) {
-      if (unique.size() > 0xffff) return false;  // beyond what 16-bit indices can name
-      unique.push_back(v);
-    }
-    indices.push_back(it->second);
-  }
+  // Drawn flat from each triangle's last corner (the shaders' flat colour), so corners share
+  // vertices by position: half the vertices or fewer to shade, which is where a software
+  // rasteriser spends its time on many instances.
+  const IndexedMesh indexed = IndexForFlatShading(data);
+  if (indexed.vertices.size() > 0xffff) return false;  // beyond what 16-bit indices can name
+  const std::vector<MeshVertex>& unique = indexed.vertices;
+  const std::vector<GLushort> indices(indexed.indices.begin(), indexed.indices.end());
   m.indexCount = static_cast<GLsizei>(indices.size());
   glGenVertexArrays(1, &m.vao);
   glGenBuffers(1, &m.vbo);
@@ -214,10 +236,39 @@ int SceneRenderer::AddMesh(const MeshData& data) {
     return -1;
   }
   meshes_.push_back(mesh);
-  meshShapes_.push_back(MeshShape::Box);  // drawn plain: no road, ground or crossing pattern
+  AddSlot(MeshShape::Box, true);  // drawn plain: no road, ground or crossing pattern
+  return static_cast<int>(meshes_.size()) - 1;
+}
+
+void SceneRenderer::AddSlot(MeshShape shape, bool own) {
+  meshPatterns_.push_back(PatternOf(shape));
   opaque_.emplace_back();
   blended_.emplace_back();
-  return static_cast<int>(meshes_.size()) - 1;
+  // A mesh of the caller's own lies on the shapes (a decal on a roof): before them.
+  slotRanks_.push_back(own ? 1 : OpaqueRank(shape));
+  opaqueOrder_.resize(slotRanks_.size());
+  for (size_t i = 0; i < opaqueOrder_.size(); ++i) opaqueOrder_[i] = i;
+  std::stable_sort(opaqueOrder_.begin(), opaqueOrder_.end(),
+                   [this](size_t a, size_t b) { return slotRanks_[a] < slotRanks_[b]; });
+}
+
+SceneRenderer::Pattern SceneRenderer::PatternOf(MeshShape shape) {
+  switch (shape) {
+    case MeshShape::Road: return kRoad;
+    case MeshShape::Ground: return kGround;
+    case MeshShape::Crossing: return kCrossing;
+    default: return kPlain;
+  }
+}
+
+int SceneRenderer::OpaqueRank(MeshShape shape) {
+  switch (shape) {
+    case MeshShape::Arrow: return 0;  // on the roofs
+    case MeshShape::Crossing: return 3;
+    case MeshShape::Road: return 4;
+    case MeshShape::Ground: return 5;
+    default: return 2;  // what stands on the roads and the ground
+  }
 }
 
 int SceneRenderer::MeshIndex(MeshShape shape, int variant) {
@@ -226,11 +277,14 @@ int SceneRenderer::MeshIndex(MeshShape shape, int variant) {
 }
 
 bool SceneRenderer::Init(std::string* error) {
-  if (!meshProgram_.Build(kMeshVertex, kMeshFragment, error)) return false;
+  for (int pattern = 0; pattern < kPatternCount; ++pattern) {
+    const std::string head = "#version 330 core\n#define PATTERN " + std::to_string(pattern) + "\n";
+    MeshProgram& p = meshPrograms_[static_cast<size_t>(pattern)];
+    if (!p.program.Build(head + kMeshVertex, head + kMeshFragment, error)) return false;
+    p.uViewProj = p.program.Uniform("uViewProj");
+    p.uLight = p.program.Uniform("uLight");
+  }
   if (!billboardProgram_.Build(kBillboardVertex, kBillboardFragment, error)) return false;
-  uViewProj_ = meshProgram_.Uniform("uViewProj");
-  uPattern_ = meshProgram_.Uniform("uPattern");
-  uLight_ = meshProgram_.Uniform("uLight");
   uBillboardViewProj_ = billboardProgram_.Uniform("uViewProj");
   uRight_ = billboardProgram_.Uniform("uRight");
   uUp_ = billboardProgram_.Uniform("uUp");
@@ -238,16 +292,19 @@ bool SceneRenderer::Init(std::string* error) {
   glGenBuffers(1, &instanceBuffer_);
   const size_t slots = std::size(kShapes) * kMaxVariants;
   meshes_.assign(slots, GpuMesh{});
-  meshShapes_.assign(slots, MeshShape::Box);
-  opaque_.assign(slots, {});
-  blended_.assign(slots, {});
+  std::vector<MeshShape> shapes(slots, MeshShape::Box);
   for (MeshShape shape : kShapes) {
     for (int variant = 0; variant < MeshVariantCount(shape); ++variant) {
       const int index = MeshIndex(shape, variant);
-      meshShapes_[static_cast<size_t>(index)] = shape;
+      shapes[static_cast<size_t>(index)] = shape;
       Upload(BuildShapeMesh(shape, variant), meshes_[static_cast<size_t>(index)]);
     }
   }
+  meshPatterns_.clear();
+  slotRanks_.clear();
+  opaque_.clear();
+  blended_.clear();
+  for (MeshShape shape : shapes) AddSlot(shape, false);
   firstOwnMesh_ = static_cast<int>(slots);
 
   const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
@@ -276,19 +333,19 @@ bool SceneRenderer::Init(std::string* error) {
   return true;
 }
 
-glm::mat4 SceneRenderer::Placement(const MeshRenderer& r, double time) {
-  const GameObject& object = r.gameObject();
+glm::mat4 SceneRenderer::Placement(const SceneItems::Mesh& mesh, double time) {
+  const MeshRenderer& r = *mesh.renderer;
   glm::vec3 center = r.center;
   // The idle bob of a parked vehicle and the step of a walking pedestrian move the drawing
   // only, never the object.
-  if (const Animation* idle = object.GetComponent<Animation>(); idle && idle->IsPlaying()) {
+  if (mesh.idle && mesh.idle->IsPlaying()) {
     // Up only and by little, so a roof never rises through what lies on it (the arrow).
-    center.y += 0.015f * static_cast<float>(1.0 + std::sin(6.2831853 * idle->NormalizedTime()));
+    center.y += 0.015f * static_cast<float>(1.0 + std::sin(6.2831853 * mesh.idle->NormalizedTime()));
   }
-  if (const Animator* animator = object.GetComponent<Animator>(); animator && animator->GetBool("Walking")) {
+  if (mesh.animator && mesh.animator->GetBool("Walking")) {
     center.y += 0.05f * r.size.y * static_cast<float>(std::abs(std::sin(time * 9.0)));
   }
-  return glm::translate(object.transform().LocalToWorldMatrix(), center);
+  return glm::translate(r.gameObject().transform().LocalToWorldMatrix(), center);
 }
 
 SceneRenderer::Instance SceneRenderer::MakeInstance(const glm::mat4& model, const glm::vec4& color,
@@ -304,18 +361,19 @@ SceneRenderer::Instance SceneRenderer::MakeInstance(const glm::mat4& model, cons
   return instance;
 }
 
-void SceneRenderer::Collect(const World& world, double time) {
+void SceneRenderer::Collect(const SceneItems& items, double time) {
   for (auto& list : opaque_) list.clear();
   for (auto& list : blended_) list.clear();
   billboards_.clear();
-  for (const MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
-    if (!r->Enabled()) continue;
-    const Instance instance = MakeInstance(glm::scale(Placement(*r, time), SafeSize(r->size)), r->color,
-                                           glm::vec4(r->size, static_cast<float>(r->variant)));
-    const size_t index = static_cast<size_t>(MeshIndex(r->shape, r->variant));
-    (r->color.w < 0.999f ? blended_ : opaque_)[index].push_back(instance);
+  for (const SceneItems::Mesh& mesh : items.meshes) {
+    const MeshRenderer& r = *mesh.renderer;
+    if (!r.Enabled()) continue;
+    const Instance instance = MakeInstance(glm::scale(Placement(mesh, time), SafeSize(r.size)), r.color,
+                                           glm::vec4(r.size, static_cast<float>(r.variant)));
+    const size_t index = static_cast<size_t>(MeshIndex(r.shape, r.variant));
+    (r.color.w < 0.999f ? blended_ : opaque_)[index].push_back(instance);
   }
-  for (const SpriteRenderer* s : world.FindObjectsOfType<SpriteRenderer>()) {
+  for (const SpriteRenderer* s : items.sprites) {
     if (!s->Enabled() || s->color.w <= 0.0f) continue;
     const glm::vec3 scale = glm::abs(s->transform().LossyScale());
     Billboard b;
@@ -334,16 +392,29 @@ void SceneRenderer::CollectDecals(const std::vector<Decal>& decals, double time)
     glm::vec4 color = d.color;
     color.w *= d.onto->color.w;
     if (color.w <= 0.0f) continue;
-    const Instance instance =
-        MakeInstance(Placement(*d.onto, time) * d.local, color, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
+    const GameObject& object = d.onto->gameObject();
+    const SceneItems::Mesh onto{d.onto, object.GetComponent<Animation>(), object.GetComponent<Animator>()};
+    const Instance instance = MakeInstance(Placement(onto, time) * d.local, color, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
     (color.w < 0.999f ? blended_ : opaque_)[static_cast<size_t>(d.mesh)].push_back(instance);
   }
 }
 
 void SceneRenderer::DrawMeshes(const glm::mat4& viewProjection) {
-  // One upload for the whole frame: every opaque group, then every blended group.
+  // One upload for the whole frame: the opaque groups in their drawing order, then every blended
+  // group (in slot order: blending depends on it).
   upload_.clear();
-  for (const auto& list : opaque_) upload_.insert(upload_.end(), list.begin(), list.end());
+  for (size_t i : opaqueOrder_) {
+    std::vector<Instance>& list = opaque_[i];
+    // Roads lie a hair above one another, the later the higher, so where they cross the lower
+    // one is shaded for nothing: the highest first lets the depth test spare it. The picture is
+    // the same in any order but for exact ties, which the depth test (LEQUAL) gives to the later
+    // one; a stable sort keeps those in their order.
+    if (meshPatterns_[i] == kRoad || meshPatterns_[i] == kCrossing) {
+      std::stable_sort(list.begin(), list.end(),
+                       [](const Instance& a, const Instance& b) { return a.model[3].y > b.model[3].y; });
+    }
+    upload_.insert(upload_.end(), list.begin(), list.end());
+  }
   for (const auto& list : blended_) upload_.insert(upload_.end(), list.begin(), list.end());
   stats_.meshInstances = static_cast<int>(upload_.size());
   if (upload_.empty()) return;
@@ -351,54 +422,54 @@ void SceneRenderer::DrawMeshes(const glm::mat4& viewProjection) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(),
                GL_STREAM_DRAW);
 
-  meshProgram_.Use();
-  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProjection));
   // Light from above, behind the camera's left shoulder: the faces the camera sees are lit.
   const glm::vec3 light = glm::normalize(glm::vec3(-0.35f, 1.0f, -0.55f));
-  glUniform3f(uLight_, light.x, light.y, light.z);
+  for (const MeshProgram& p : meshPrograms_) {
+    p.program.Use();
+    glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(p.uLight, light.x, light.y, light.z);
+  }
 
   size_t base = 0;
-  auto drawGroups = [&](const std::vector<std::vector<Instance>>& groups) {
-    for (size_t i = 0; i < groups.size(); ++i) {
-      const size_t count = groups[i].size();
-      if (count == 0) continue;
-      const GpuMesh& mesh = meshes_[i];
-      if (mesh.vao == 0) {
-        base += count;
-        continue;
-      }
-      glBindVertexArray(mesh.vao);
-      const MeshShape shape = meshShapes_[i];
-      glUniform1i(uPattern_, shape == MeshShape::Road       ? 1
-                             : shape == MeshShape::Ground   ? 2
-                             : shape == MeshShape::Crossing ? 3
-                                                            : 0);
-      const size_t offset = base * sizeof(Instance);
-      for (GLuint c = 0; c < 4; ++c) {
-        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(offset + sizeof(glm::vec4) * c));
-      }
-      glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            reinterpret_cast<void*>(offset + offsetof(Instance, color)));
-      glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            reinterpret_cast<void*>(offset + offsetof(Instance, params)));
-      for (GLuint c = 0; c < 3; ++c) {
-        glVertexAttribPointer(9 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(offset + offsetof(Instance, normal0) + sizeof(glm::vec4) * c));
-      }
-      glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                              static_cast<GLsizei>(count));
-      ++stats_.drawCalls;
+  GLuint used = 0;
+  auto drawGroup = [&](size_t slot, const std::vector<Instance>& instances) {
+    const size_t count = instances.size();
+    if (count == 0) return;
+    const GpuMesh& mesh = meshes_[slot];
+    if (mesh.vao == 0) {
       base += count;
+      return;
     }
+    const ShaderProgram& program = meshPrograms_[static_cast<size_t>(meshPatterns_[slot])].program;
+    if (program.Id() != used) {
+      program.Use();
+      used = program.Id();
+    }
+    glBindVertexArray(mesh.vao);
+    const size_t offset = base * sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c) {
+      glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(offset + sizeof(glm::vec4) * c));
+    }
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(offset + offsetof(Instance, color)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(offset + offsetof(Instance, params)));
+    for (GLuint c = 0; c < 3; ++c) {
+      glVertexAttribPointer(9 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(offset + offsetof(Instance, normal0) + sizeof(glm::vec4) * c));
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
+    ++stats_.drawCalls;
+    base += count;
   };
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  drawGroups(opaque_);
+  for (size_t i : opaqueOrder_) drawGroup(i, opaque_[i]);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  drawGroups(blended_);
+  for (size_t i = 0; i < blended_.size(); ++i) drawGroup(i, blended_[i]);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
 }
@@ -430,9 +501,20 @@ void SceneRenderer::DrawBillboards(const glm::mat4& viewProjection, const Camera
 
 void SceneRenderer::Draw(const World& world, const Camera& camera, int width, int height,
                          const std::vector<Billboard>& extra, const std::vector<Decal>& decals) {
+  items_.Clear();
+  for (const MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+    const GameObject& object = r->gameObject();
+    items_.meshes.push_back({r, object.GetComponent<Animation>(), object.GetComponent<Animator>()});
+  }
+  for (const SpriteRenderer* s : world.FindObjectsOfType<SpriteRenderer>()) items_.sprites.push_back(s);
+  Draw(items_, world.clock().Time(), camera, width, height, extra, decals);
+}
+
+void SceneRenderer::Draw(const SceneItems& items, double time, const Camera& camera, int width, int height,
+                         const std::vector<Billboard>& extra, const std::vector<Decal>& decals) {
   stats_ = {};
-  Collect(world, world.clock().Time());
-  CollectDecals(decals, world.clock().Time());
+  Collect(items, time);
+  CollectDecals(decals, time);
   billboards_.insert(billboards_.end(), extra.begin(), extra.end());
 
   glViewport(0, 0, width, height);
@@ -449,6 +531,8 @@ void SceneRenderer::Draw(const World& world, const Camera& camera, int width, in
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
+  // A face's flat colour comes from its triangles' last corners (the meshes are indexed so).
+  glProvokingVertex(GL_LAST_VERTEX_CONVENTION);
 
   const glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
   DrawMeshes(viewProjection);

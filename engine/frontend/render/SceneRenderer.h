@@ -5,6 +5,7 @@
 // particle puffs as camera-facing quads, blended.
 // Needs a current OpenGL 3.3 core context; draws into whatever framebuffer is bound.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/frontend/render/Billboard.h"
 #include "engine/frontend/render/Decal.h"
 #include "engine/frontend/render/MeshBuilder.h"
+#include "engine/frontend/render/SceneItems.h"
 #include "engine/frontend/render/ShaderProgram.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -51,6 +53,9 @@ class SceneRenderer {
   // renderer is not drawn (disabled, or its object inactive) is not drawn either.
   void Draw(const World& world, const Camera& camera, int width, int height, const std::vector<Billboard>& extra,
             const std::vector<Decal>& decals = {});
+  // The same for the renderers of a world that the caller found itself, at game time `time`.
+  void Draw(const SceneItems& items, double time, const Camera& camera, int width, int height,
+            const std::vector<Billboard>& extra, const std::vector<Decal>& decals = {});
   // A frame with no camera (a menu, the start scene): the whole framebuffer in the clear colour.
   void Clear(int width, int height) const;
 
@@ -79,21 +84,37 @@ class SceneRenderer {
     glm::vec4 kind;
   };
 
+  // The surface patterns, each drawn by a program of its own.
+  enum Pattern { kPlain, kRoad, kGround, kCrossing, kPatternCount };
+  struct MeshProgram {
+    ShaderProgram program;
+    GLint uViewProj = -1, uLight = -1;
+  };
+
   static int MeshIndex(MeshShape shape, int variant);
+  static Pattern PatternOf(MeshShape shape);
+  // Where a mesh's opaque instances come in the frame's drawing: nearer the camera first, so the
+  // depth test spares the pixels of what lies under them (vehicles, then roads, the ground last).
+  static int OpaqueRank(MeshShape shape);
+  void AddSlot(MeshShape shape, bool own);
   // Where a renderer's drawing stands this frame: its object's transform at the renderer's
-  // centre, with the idle bob or walking step, not yet scaled by its size.
-  static glm::mat4 Placement(const MeshRenderer& renderer, double time);
+  // centre, with the idle bob (of `idle`) or walking step (of `animator`), not yet scaled by its
+  // size.
+  static glm::mat4 Placement(const SceneItems::Mesh& mesh, double time);
   static Instance MakeInstance(const glm::mat4& model, const glm::vec4& color, const glm::vec4& params);
   bool Upload(const MeshData& data, GpuMesh& mesh);
-  void Collect(const World& world, double time);
+  void Collect(const SceneItems& items, double time);
   void CollectDecals(const std::vector<Decal>& decals, double time);
   void DrawMeshes(const glm::mat4& viewProjection);
   void DrawBillboards(const glm::mat4& viewProjection, const Camera& camera);
 
-  ShaderProgram meshProgram_;
+  std::array<MeshProgram, kPatternCount> meshPrograms_;
   ShaderProgram billboardProgram_;
   std::vector<GpuMesh> meshes_;
-  std::vector<MeshShape> meshShapes_;
+  std::vector<Pattern> meshPatterns_;
+  // Mesh slots in the order their opaque instances are drawn (see OpaqueRank), and their ranks.
+  std::vector<size_t> opaqueOrder_;
+  std::vector<int> slotRanks_;
   int firstOwnMesh_ = -1;  // the slot of the first AddMesh mesh; -1 until Init
   GLuint instanceBuffer_ = 0;
   GLuint billboardVao_ = 0;
@@ -104,8 +125,8 @@ class SceneRenderer {
   std::vector<std::vector<Instance>> blended_;
   std::vector<Instance> upload_;
   std::vector<Billboard> billboards_;
+  SceneItems items_;  // what Draw(world) found in the world
   std::vector<GpuBillboard> billboardUpload_;
-  GLint uViewProj_ = -1, uPattern_ = -1, uLight_ = -1;
   GLint uBillboardViewProj_ = -1, uRight_ = -1, uUp_ = -1;
   SceneStats stats_;
 };

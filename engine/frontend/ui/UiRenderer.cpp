@@ -18,13 +18,15 @@
 namespace engine::frontend {
 namespace {
 
+// Every corner of a quad (or of a fill's triangle) has its colour, so the colour is passed flat:
+// nothing to interpolate.
 constexpr const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;
 void main() {
   vUv = aUv;
   vColor = aColor;
@@ -32,14 +34,32 @@ void main() {
 }
 )";
 
-// Texts are white glyphs with coverage in alpha and flat quads use a white texel, so one shader
-// tints both.
+// Texts are white glyphs with coverage in alpha; the shader tints them.
 constexpr const char* kFragmentShader = R"(#version 330 core
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+// Flat quads are their colour: what the textured shader gives them with the white texel, without
+// the texture fetch, which a software rasteriser pays for on every pixel (and the flat quads
+// cover far more of the screen than the texts).
+constexpr const char* kFlatVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+flat out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+constexpr const char* kFlatFragmentShader = R"(#version 330 core
+flat in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 GLuint Compile(GLenum type, const char* source) {
@@ -69,37 +89,49 @@ TextTextures::Face FaceOf(const Text& t) {
   return t.bold ? TextTextures::Face::Bold : TextTextures::Face::Regular;
 }
 
+// Links the program of these shaders; 0 (logged) when either does not compile or they do not link.
+GLuint Link(const char* vertexSource, const char* fragmentSource) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    LogError(std::string("UI shader does not link: ") + log);
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
 }  // namespace
 
 UiRenderer::~UiRenderer() { Shutdown(); }
 
 bool UiRenderer::Init() {
   if (ready_) return true;
-  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return false;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint linked = GL_FALSE;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-    LogError(std::string("UI shader does not link: ") + log);
-    glDeleteProgram(program_);
+  program_ = Link(kVertexShader, kFragmentShader);
+  flatProgram_ = program_ ? Link(kFlatVertexShader, kFlatFragmentShader) : 0;
+  if (!flatProgram_) {
+    if (program_) glDeleteProgram(program_);
     program_ = 0;
     return false;
   }
   uScreen_ = glGetUniformLocation(program_, "uScreen");
   uTexture_ = glGetUniformLocation(program_, "uTexture");
+  uFlatScreen_ = glGetUniformLocation(flatProgram_, "uScreen");
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -137,7 +169,8 @@ void UiRenderer::Shutdown() {
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
   glDeleteProgram(program_);
-  white_ = vbo_ = vao_ = program_ = 0;
+  glDeleteProgram(flatProgram_);
+  white_ = vbo_ = vao_ = program_ = flatProgram_ = 0;
 }
 
 void UiRenderer::AddNode(const UiNode& node) {
@@ -175,6 +208,53 @@ void UiRenderer::AddNode(const UiNode& node) {
   mesh_.AddQuad({glm::min(a, b), glm::max(a, b)}, {{0, 1}, {1, 0}}, color, texture->id, node.clip);
 }
 
+void UiRenderer::Order() {
+  // Blending makes order matter only where quads overlap: a batch may be drawn earlier, with
+  // the last run of its texture and clip, when it overlaps none of the runs after that one
+  // (bounds that only touch share no pixel). A run's bounds grow with every batch it takes, so
+  // a later batch is checked against all it holds.
+  runs_.clear();
+  const std::vector<UiMesh::Vertex>& vertices = mesh_.Vertices();
+  const std::vector<UiMesh::Batch>& batches = mesh_.Batches();
+  auto overlap = [](const Rect& a, const Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+  };
+  for (size_t i = 0; i < batches.size(); ++i) {
+    const UiMesh::Batch& batch = batches[i];
+    if (batch.count <= 0) continue;
+    const glm::vec2 start = vertices[static_cast<size_t>(batch.first)].position;
+    Rect bounds{start, start};
+    for (int v = batch.first; v < batch.first + batch.count; ++v) {
+      bounds.min = glm::min(bounds.min, vertices[static_cast<size_t>(v)].position);
+      bounds.max = glm::max(bounds.max, vertices[static_cast<size_t>(v)].position);
+    }
+    Run* into = nullptr;
+    for (size_t r = runs_.size(); r-- > 0;) {
+      Run& run = runs_[r];
+      if (run.texture == batch.texture && run.clip == batch.clip) {
+        into = &run;
+        break;
+      }
+      if (overlap(run.bounds, bounds)) break;
+    }
+    if (!into) {
+      runs_.push_back({batch.texture, batch.clip, bounds, {}, 0, 0});
+      into = &runs_.back();
+    }
+    into->batches.push_back(i);
+    into->bounds = {glm::min(into->bounds.min, bounds.min), glm::max(into->bounds.max, bounds.max)};
+  }
+  ordered_.clear();
+  for (Run& run : runs_) {
+    run.first = static_cast<int>(ordered_.size());
+    for (size_t b : run.batches) {
+      const auto begin = vertices.begin() + batches[b].first;
+      ordered_.insert(ordered_.end(), begin, begin + batches[b].count);
+    }
+    run.count = static_cast<int>(ordered_.size()) - run.first;
+  }
+}
+
 void UiRenderer::Draw(const World& world, int screenWidth, int screenHeight) {
   drawCalls_ = 0;
   if (!ready_ || screenWidth <= 0 || screenHeight <= 0) return;
@@ -194,22 +274,30 @@ void UiRenderer::Draw(const World& world, int screenWidth, int screenHeight) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, screenWidth, screenHeight);
 
+    glUseProgram(flatProgram_);
+    glUniform2f(uFlatScreen_, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
     glUseProgram(program_);
     glUniform2f(uScreen_, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
     glUniform1i(uTexture_, 0);
     glActiveTexture(GL_TEXTURE0);
+    GLuint used = program_;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const auto& vertices = mesh_.Vertices();
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiMesh::Vertex)), vertices.data(),
+    Order();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ordered_.size() * sizeof(UiMesh::Vertex)), ordered_.data(),
                  GL_STREAM_DRAW);
-    for (const UiMesh::Batch& batch : mesh_.Batches()) {
+    for (const Run& batch : runs_) {
       const Rect& c = batch.clip;
       const int x0 = static_cast<int>(std::floor(c.min.x)), y0 = static_cast<int>(std::floor(c.min.y));
       const int x1 = static_cast<int>(std::ceil(c.max.x)), y1 = static_cast<int>(std::ceil(c.max.y));
       if (x1 <= x0 || y1 <= y0) continue;
       glScissor(x0, y0, x1 - x0, y1 - y0);
-      glBindTexture(GL_TEXTURE_2D, batch.texture);
+      const GLuint program = batch.texture == white_ ? flatProgram_ : program_;
+      if (program != used) {
+        glUseProgram(program);
+        used = program;
+      }
+      if (program == program_) glBindTexture(GL_TEXTURE_2D, batch.texture);
       glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
       ++drawCalls_;
     }

@@ -3,7 +3,9 @@
 // the screen (engine/ui/UiLayout), images as flat quads of their colour (fill, alpha, canvas
 // groups and the greyed look of locked controls included), texts with SDL2_ttf from a texture
 // cache, each aligned in its rect. One vertex buffer per frame, one draw call per run of objects
-// that share a texture and a clip rect.
+// that share a texture and a clip rect; a run joins an earlier one of its texture and clip when
+// nothing drawn between them overlaps it (so the flat quads of buttons side by side, split by
+// their labels, are one draw call).
 //
 // Usage, with the GL 3.3 core context current:
 //   UiRenderer ui;  ui.Init();                 // once
@@ -17,6 +19,7 @@
 
 #include "engine/frontend/ui/TextTextures.h"
 #include "engine/frontend/ui/UiMesh.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/UiNode.h"
 
 namespace engine {
@@ -43,17 +46,32 @@ class UiRenderer {
   size_t CachedTexts() const { return texts_.Size(); }
 
  private:
+  // What the frame draws, in the order of its draw calls.
+  struct Run {
+    uint32_t texture = 0;
+    Rect clip;
+    Rect bounds;  // of its quads
+    std::vector<size_t> batches;  // of mesh_, in their order
+    int first = 0, count = 0;     // its vertices in ordered_
+  };
+
   void AddNode(const UiNode& node);
+  // Gathers mesh_'s batches into runs_ and their vertices into ordered_.
+  void Order();
 
   TextTextures texts_;
   UiMesh mesh_;
   std::vector<UiNode> nodes_;
-  uint32_t program_ = 0;
+  std::vector<Run> runs_;
+  std::vector<UiMesh::Vertex> ordered_;
+  uint32_t program_ = 0;      // textured quads (texts)
+  uint32_t flatProgram_ = 0;  // quads of the white texture: flat colours
   uint32_t vao_ = 0;
   uint32_t vbo_ = 0;
   uint32_t white_ = 0;
   int uScreen_ = -1;
   int uTexture_ = -1;
+  int uFlatScreen_ = -1;
   size_t drawCalls_ = 0;
   bool ready_ = false;
 };

@@ -149,6 +149,39 @@ TEST_F(UiRendererTest, DrawsTextInsideItsRect) {
   EXPECT_EQ(lit(0, 60, kW, kH), 0);
 }
 
+TEST_F(UiRendererTest, FlatQuadsShareDrawCallsAcrossTextsThatDoNotOverlapThem) {
+  // Two panels side by side, each with its label, and a cover over the first one, label and all.
+  auto panel = [&](const char* name, glm::vec4 color, float side) -> Image& {
+    Image& image = AddImage(*canvas, name, color);
+    RectOf(image).Place({side, 0.5f}, {240, 240});
+    return image;
+  };
+  auto label = [&](const char* name, const char* text, float side) {
+    Text& t = canvas->AddChild(name).AddComponent<Text>();
+    RectOf(t).Place({side, 0.5f}, {240, 240});
+    t.text = text;
+    t.fontSize = 90;
+    t.bold = true;
+    t.alignment = TextAnchor::MiddleCenter;
+  };
+  panel("PanelA", {1, 0, 0, 1}, 0.0f);
+  label("LabelA", "AA", 0.0f);
+  panel("PanelB", {0, 1, 0, 1}, 1.0f);
+  label("LabelB", "BB", 1.0f);
+  panel("Cover", {0, 0, 1, 1}, 0.0f);
+  Render();
+  // The second panel joins the first one's draw call; the cover cannot: it lies over a label
+  // drawn after that call, and has to stay after it.
+  EXPECT_EQ(ui.DrawCalls(), 4u);
+  int uncovered = 0, glyphs = 0;
+  for (int y = 185; y < 295; ++y) {
+    for (int x = 5; x < 115; ++x) uncovered += At(x, y) != glm::vec3(0, 0, 1);
+    for (int x = 155; x < 265; ++x) glyphs += At(x, y).x > 0.5f;
+  }
+  EXPECT_EQ(uncovered, 0) << "the first label shows through its cover";
+  EXPECT_GT(glyphs, 200) << "the second label is under its panel";
+}
+
 TEST_F(UiRendererTest, TextCacheKeepsOnlyRecentTexts) {
   Text& counter = canvas->AddChild("Counter").AddComponent<Text>();
   RectOf(counter).Place({0.5f, 0.5f}, {400, 100});
