@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace clearway_test {
 
@@ -46,6 +47,18 @@ inline std::vector<std::string> LinesOf(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+// The event lines of `clearway run`'s stdout; a line that is not a JSON object fails the test and
+// is left out.
+inline std::vector<nlohmann::json> EventsOf(const std::string& out) {
+  std::vector<nlohmann::json> events;
+  for (const std::string& line : LinesOf(out)) {
+    nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
+    EXPECT_TRUE(e.is_object()) << line;
+    if (e.is_object()) events.push_back(std::move(e));
+  }
+  return events;
 }
 
 }  // namespace clearway_test

@@ -46,13 +46,7 @@ class HintRun : public ::testing::Test {
         "run --seconds " + std::to_string(seconds) + " --data-dir '" + dir.Path().string() + "' --script '" +
         scriptFile.string() + "' --platform '" + platformFile.string() + "'");
     EXPECT_EQ(r.status, 0) << r.err;
-    std::vector<Json> lines;
-    for (const std::string& line : clearway_test::LinesOf(r.out)) {
-      Json e = Json::parse(line, nullptr, false);
-      EXPECT_TRUE(e.is_object()) << line;
-      if (e.is_object()) lines.push_back(std::move(e));
-    }
-    return lines;
+    return clearway_test::EventsOf(r.out);
   }
 
   static std::vector<const Json*> Find(const std::vector<Json>& lines, const std::string& event,

@@ -221,12 +221,7 @@ class LevelFlowRun : public ::testing::Test {
         "run --seconds " + std::to_string(seconds) + " --data-dir '" + dir.Path().string() + "' --script '" +
         file.string() + "'" + platform);
     EXPECT_EQ(r.status, 0) << r.err;
-    std::vector<Json> lines;
-    for (const std::string& line : clearway_test::LinesOf(r.out)) {
-      Json e = Json::parse(line, nullptr, false);
-      EXPECT_TRUE(e.is_object()) << line;
-      if (e.is_object()) lines.push_back(std::move(e));
-    }
+    std::vector<Json> lines = clearway_test::EventsOf(r.out);
     EXPECT_FALSE(lines.empty());
     return Events(std::move(lines));
   }

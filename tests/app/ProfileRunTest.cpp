@@ -81,13 +81,7 @@ class ProfileRun : public ::testing::Test {
     const clearway_test::CommandRun r =
         clearway_test::RunClearway("run --seconds " + std::to_string(seconds) + " --data-dir '" + dir.Path().string() +
                                    "' --script '" + file.string() + "'");
-    Result result{r.status, r.err, {}};
-    for (const std::string& line : clearway_test::LinesOf(r.out)) {
-      Json e = Json::parse(line, nullptr, false);
-      EXPECT_TRUE(e.is_object()) << line;
-      if (e.is_object()) result.lines.push_back(std::move(e));
-    }
-    return result;
+    return Result{r.status, r.err, clearway_test::EventsOf(r.out)};
   }
   // The first launch, which goes straight to the level.
   void FirstLaunch() { ASSERT_EQ(Run(Json::array(), 2).status, 0); }

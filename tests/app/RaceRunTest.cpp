@@ -151,13 +151,7 @@ class RaceRun : public ::testing::Test {
         "run --seconds " + std::to_string(seconds) + " --data-dir '" + folder->Path().string() + "' --script '" +
         file.string() + "'" + platform);
     EXPECT_EQ(r.status, 0) << r.err;
-    std::vector<Json> lines;
-    for (const std::string& line : clearway_test::LinesOf(r.out)) {
-      Json e = Json::parse(line, nullptr, false);
-      EXPECT_TRUE(e.is_object()) << line;
-      if (e.is_object()) lines.push_back(std::move(e));
-    }
-    return Events(std::move(lines));
+    return Events(clearway_test::EventsOf(r.out));
   }
 
   std::unique_ptr<engine::test::TempDir> folder;

@@ -111,11 +111,7 @@ class ShopRun : public ::testing::Test {
     const clearway_test::CommandRun r = clearway_test::RunClearway(args);
     EXPECT_EQ(r.status, 0) << r.err;
     Events events;
-    for (const std::string& line : clearway_test::LinesOf(r.out)) {
-      Json e = Json::parse(line, nullptr, false);
-      EXPECT_TRUE(e.is_object()) << line;
-      if (e.is_object()) events.lines.push_back(std::move(e));
-    }
+    events.lines = clearway_test::EventsOf(r.out);
     return events;
   }
   // A short first launch, so that the next one is a second launch (the main menu).

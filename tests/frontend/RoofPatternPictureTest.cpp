@@ -15,6 +15,7 @@
 
 #include "app/LevelView.h"
 #include "engine/frontend/Window.h"
+#include "tests/frontend/OffscreenWindow.h"
 #include "engine/frontend/render/OffscreenTarget.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -64,13 +65,8 @@ struct Picture {
 class RoofPatternPicture : public testing::PowerUpScreen {
  protected:
   void SetUp() override {
-    engine::frontend::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.offscreen = true;
-    options.vsync = false;
     std::string error;
-    window_ = engine::frontend::Window::Open(options, &error);
+    window_ = clearway_test::OpenOffscreenWindow(kWidth, kHeight, &error);
     if (!window_) GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
     ASSERT_TRUE(target_.Create(kWidth, kHeight, 4, &error)) << error;
     ASSERT_TRUE(view_.Init(&error)) << error;

@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "app/LevelView.h"
 #include "engine/frontend/Window.h"
+#include "tests/frontend/OffscreenWindow.h"
 #include "engine/frontend/render/OffscreenTarget.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
@@ -65,13 +66,8 @@ class ScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::SetMinLogLevel(engine::LogLevel::Warning);
-    WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.offscreen = true;
-    options.vsync = false;
     std::string error;
-    window_ = Window::Open(options, &error);
+    window_ = clearway_test::OpenOffscreenWindow(kWidth, kHeight, &error);
     if (!window_) GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
     ASSERT_TRUE(target_.Create(kWidth, kHeight, 4, &error)) << error;
     ASSERT_TRUE(view_.Init(&error)) << error;

@@ -89,57 +89,42 @@ class ComponentSweep {
 
   void Visit(const GameObject& o) {
     if (!o.ActiveSelf()) return;
-    const size_t count = o.ComponentCount();
-    if (count > 0) {
+    if (o.ComponentCount() > 0) {
       // Under an object marked for destruction every component reads as destroyed, so there
       // only the object itself can tell which were marked one by one (a rare case: the mark
       // lasts until the end of the frame).
       if (o.IsDestroyed()) {
         TakeMarkedObject(o);
       } else {
-        Firsts firsts{};
-        bool any = false;
-        for (size_t k = 0; k < count; ++k) {
-          Component& c = o.ComponentAt(k);
-          const Mask mask = KindsOf(c);
-          if (mask == 0 || c.IsDestroyed()) continue;
-          for (size_t kind = 0; kind < kKindCount; ++kind) {
-            if (((mask >> kind) & 1U) != 0 && !firsts[kind]) firsts[kind] = &c;
-          }
-          any = true;
-        }
-        if (any) Take(o, firsts);
+        TakeObject(o);
       }
     }
     for (size_t i = 0; i < o.ChildCount(); ++i) Visit(o.Child(i));
   }
 
-  // Files the object's components of every kind under one row of firsts.
-  void Take(const GameObject& o, const Firsts& firsts) {
+  // Files the object's components of every kind, in order, under one row of firsts (none when it
+  // has no component of any kind).
+  void TakeObject(const GameObject& o) {
     const auto row = static_cast<uint32_t>(objects_.size());
-    objects_.push_back(firsts);
-    size_t kind = 0;
-    (TakeKind<Kinds>(o, firsts, row, kind++), ...);
+    Firsts& firsts = objects_.emplace_back();
+    bool any = false;
+    for (size_t k = 0; k < o.ComponentCount(); ++k) {
+      Component& c = o.ComponentAt(k);
+      const Mask mask = KindsOf(c);
+      if (mask == 0 || c.IsDestroyed()) continue;
+      (TakeAs<Kinds>(c, mask, row, firsts), ...);
+      any = true;
+    }
+    if (!any) objects_.pop_back();
   }
 
   template <class T>
-  void TakeKind(const GameObject& o, const Firsts& firsts, uint32_t row, size_t kind) {
-    if (!firsts[kind]) return;
-    auto& list = std::get<kIndex<T>>(found_);
-    auto& rows = rowOf_[kind];
-    // Most objects carry one component of a kind: the first is the whole list.
-    bool more = false;
-    for (size_t k = 0; k < o.ComponentCount(); ++k) {
-      Component& c = o.ComponentAt(k);
-      if (&c == firsts[kind]) {
-        list.push_back(static_cast<T*>(&c));
-        rows.push_back(row);
-        more = true;
-      } else if (more && ((KindsOf(c) >> kind) & 1U) != 0 && !c.IsDestroyed()) {
-        list.push_back(static_cast<T*>(&c));
-        rows.push_back(row);
-      }
-    }
+  void TakeAs(Component& c, Mask mask, uint32_t row, Firsts& firsts) {
+    constexpr size_t kind = kIndex<T>;
+    if (((mask >> kind) & 1U) == 0) return;
+    if (!firsts[kind]) firsts[kind] = &c;
+    std::get<kind>(found_).push_back(static_cast<T*>(&c));
+    rowOf_[kind].push_back(row);
   }
 
   void TakeMarkedObject(const GameObject& o) {

@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/frontend/Window.h"
+#include "tests/frontend/OffscreenWindow.h"
 #include "engine/frontend/render/OffscreenTarget.h"
 #include "engine/frontend/render/SceneRenderer.h"
 #include "engine/math/Rotation.h"
@@ -40,14 +41,8 @@ glm::vec3 Lit(const glm::vec3& color, const glm::vec3& normal) {
 class SceneRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.offscreen = true;
-    options.samples = 0;
-    options.vsync = false;
     std::string error;
-    window_ = Window::Open(options, &error);
+    window_ = clearway_test::OpenOffscreenWindow(kWidth, kHeight, &error, 0);
     if (!window_) GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
     ASSERT_TRUE(target_.Create(kWidth, kHeight, 0, &error)) << error;
     ASSERT_TRUE(renderer_.Init(&error)) << error;

@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/frontend/Window.h"
+#include "tests/frontend/OffscreenWindow.h"
 #include "engine/frontend/ui/TextTextures.h"
 #include "engine/frontend/ui/UiRenderer.h"
 #include "engine/ui/Button.h"
@@ -34,15 +35,8 @@ constexpr int kW = 270, kH = 480;  // half the reference size: the canvas scales
 class UiRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The game's own window, offscreen, so the GL driver is loaded and kept as in the game.
-    WindowOptions options;
-    options.width = kW;
-    options.height = kH;
-    options.offscreen = true;
-    options.samples = 0;
-    options.vsync = false;
     std::string error;
-    window_ = Window::Open(options, &error);
+    window_ = clearway_test::OpenOffscreenWindow(kW, kH, &error, 0);
     if (!window_) GTEST_SKIP() << "no GL 3.3 core context: " << error;
     ASSERT_TRUE(ui.Init());
     canvas = &world.CreateObject("Canvas");
